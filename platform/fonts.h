@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+namespace varnelle {
+
+// The windows are designed in "MS Sans Serif". Where it is missing, a
+// family of close metrics stands in (Liberation Sans, then Arial). Call
+// before a window's design is loaded; safe to call more than once.
+void substituteDesignFonts();
+
+// The stand-ins run about six per cent wider than "MS Sans Serif" at the
+// same size, which would push designed captions out of their boxes; where
+// a window's font resolves to a stand-in, it is narrowed by that much.
+void fitStandInFont(QWidget& window);
+
+} // namespace varnelle
