@@ -19,6 +19,12 @@ frmCredits::frmCredits(QWidget* owner)
     connect(ui.cmdMorvathWebsite, &QPushButton::clicked, this, &frmCredits::cmdMorvathWebsite_Click);
 }
 
+void frmCredits::showEvent(QShowEvent* event)
+{
+    ui.Text1->setFocus(); // every opening starts at the terms of use
+    QDialog::showEvent(event);
+}
+
 void frmCredits::keyPressEvent(QKeyEvent* event)
 {
     // Escape would reject the dialog; only the close box closes it.

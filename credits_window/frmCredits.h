@@ -13,6 +13,7 @@ public:
     explicit frmCredits(QWidget* owner);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

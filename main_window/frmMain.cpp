@@ -22,6 +22,7 @@ frmMain::frmMain(QWidget* parent)
     ui.setupUi(this);
     applyFormDesign(*this);
     centreOnScreen(*this);
+    ui.txtHitRate->setFocus(); // the box the user starts in
 
     connect(ui.cmdDoIt, &QPushButton::clicked, this, &frmMain::cmdDoIt_Click);
     connect(ui.cmdClearAll, &QPushButton::clicked, this, &frmMain::cmdClearAll_Click);

@@ -1,0 +1,136 @@
+// The adapters between Qt and the program: key codes, the key filter and colours.
+#include "platform/colours.h"
+#include "platform/key_codes.h"
+#include "platform/key_press_filter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+class TestPlatformAdapters : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyCodes_data();
+    void keyCodes();
+    void filterSeesTypedCharactersOnly();
+    void colourValues_data();
+    void colourValues();
+    void colourRolesFollowTheControl();
+};
+
+void TestPlatformAdapters::keyCodes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code"); // -1: no character, the key does not reach the handler
+
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("digit") << int(Qt::Key_4) << none << "4" << 52;
+    QTest::newRow("point") << int(Qt::Key_Period) << none << "." << 46;
+    QTest::newRow("keypad digit") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7" << 55;
+    QTest::newRow("letter") << int(Qt::Key_A) << none << "a" << 97;
+    QTest::newRow("shifted letter") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "A" << 65;
+    QTest::newRow("minus") << int(Qt::Key_Minus) << none << "-" << 45;
+    QTest::newRow("space") << int(Qt::Key_Space) << none << " " << 32;
+    QTest::newRow("accented letter") << int(Qt::Key_Eacute) << none << QString(QChar(0xE9)) << 0xE9;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << 8;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r" << 13;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << 27;
+    QTest::newRow("Ctrl+V, X11 text") << int(Qt::Key_V) << ctrl << "\x16" << 22;
+    QTest::newRow("Ctrl+V, test text") << int(Qt::Key_V) << ctrl << "v" << 22;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << "\x03" << 3;
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << "" << 24;
+    QTest::newRow("Ctrl+Shift+A") << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::ShiftModifier) << "A" << 1;
+    QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << ctrl << "" << 127;
+    QTest::newRow("Ctrl+1") << int(Qt::Key_1) << ctrl << "1" << -1;
+    QTest::newRow("Delete, X11 text") << int(Qt::Key_Delete) << none << "\x7f" << -1;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t" << -1;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << "" << -1;
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << "" << -1;
+    QTest::newRow("F1") << int(Qt::Key_F1) << none << "" << -1;
+    QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << -1;
+    QTest::newRow("Alt+D") << int(Qt::Key_D) << int(Qt::AltModifier) << "d" << -1;
+    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "" << -1;
+    QTest::newRow("surrogate half") << int(Qt::Key_unknown) << none << QString(QChar(0xD83D)) << -1;
+}
+
+void TestPlatformAdapters::keyCodes()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QCOMPARE(varnelle::keyAsciiOf(event).value_or(-1), code);
+}
+
+void TestPlatformAdapters::filterSeesTypedCharactersOnly()
+{
+    QLineEdit box;
+    QList<int> seen;
+    new varnelle::KeyPressFilter(box, [&](int& keyAscii) {
+        seen << keyAscii;
+        if (keyAscii == 'x')
+            keyAscii = 0;
+    });
+    QVERIFY(!box.testAttribute(Qt::WA_InputMethodEnabled));
+
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&box, &event);
+    };
+    press(Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    press(Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); // cancelled
+    press(Qt::Key_Q, Qt::AltModifier, QStringLiteral("q")); // Alt never types
+    press(Qt::Key_Home, Qt::NoModifier, QString());          // reaches the box, not the handler
+    press(Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QCOMPARE(seen, (QList<int>{'1', 'x', '2'}));
+    QCOMPARE(box.text(), QStringLiteral("21"));
+}
+
+void TestPlatformAdapters::colourValues_data()
+{
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<QColor>("colour");
+    const QPalette palette = QApplication::palette();
+    QTest::newRow("blue is 0x00FF0000") << uint(varnelle::colours::blue) << QColor(0, 0, 255);
+    QTest::newRow("red is 0x000000FF") << 0x0000FFu << QColor(255, 0, 0);
+    QTest::newRow("mixed") << 0x00336699u << QColor(0x99, 0x66, 0x33);
+    QTest::newRow("white") << uint(varnelle::colours::white) << QColor(Qt::white);
+    QTest::newRow("black") << uint(varnelle::colours::black) << QColor(Qt::black);
+    QTest::newRow("button face") << uint(varnelle::colours::buttonFace) << palette.color(QPalette::Button);
+    QTest::newRow("inactive caption text")
+        << uint(varnelle::colours::inactiveCaptionText) << palette.color(QPalette::Disabled, QPalette::WindowText);
+    QTest::newRow("window") << uint(varnelle::colours::windowBackground) << palette.color(QPalette::Base);
+    QTest::newRow("window text") << uint(varnelle::colours::windowText) << palette.color(QPalette::Text);
+}
+
+void TestPlatformAdapters::colourValues()
+{
+    QFETCH(uint, value);
+    QFETCH(QColor, colour);
+    QCOMPARE(varnelle::toQColor(value), colour);
+}
+
+void TestPlatformAdapters::colourRolesFollowTheControl()
+{
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    auto* label = new QLabel(&window);
+    varnelle::setBackColor(*box, varnelle::colours::white);
+    varnelle::setForeColor(*box, varnelle::colours::blue);
+    varnelle::setForeColor(*label, varnelle::colours::black);
+    box->setEnabled(false); // a disabled box keeps the colour it was given
+    QCOMPARE(box->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::white));
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+QTEST_MAIN(TestPlatformAdapters)
+#include "test_platform_adapters.moc"
