@@ -12,4 +12,4 @@ cmake --build "$build_dir" -j"$(nproc)" --target varnelle
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found; to try it without one: xvfb-run $build_dir/app/varnelle" >&2
 fi
-exec "$build_dir/app/varnelle" "$@"
+exec "$build_dir/app/varnelle"

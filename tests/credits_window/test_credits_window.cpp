@@ -208,7 +208,7 @@ void TestCreditsWindow::design()
     withCreditsOpen([&](frmCredits* dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Programme Credits"));
         QCOMPARE(dialog->size(), QSize(598, 480));
-        QCOMPARE(dialog->windowIcon().cacheKey() != 0, true);
+        QCOMPARE(dialog->windowIcon().pixmap(16, 16).size(), QSize(16, 16));
         const Qt::WindowFlags flags = dialog->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -507,7 +508,9 @@ void TestMainWindow::designAndInitialState()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("Tam Orlix's Varnelle"));
     QCOMPARE(window->size(), QSize(631, 487));
-    QVERIFY(!window->windowIcon().isNull());
+    QCOMPARE(window->windowIcon().pixmap(16, 16).size(), QSize(16, 16));
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY((window->geometry().center() - screen.center()).manhattanLength() <= 2); // centred
     QCOMPARE(window->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(window->font().pointSize(), 8);
 
