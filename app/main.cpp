@@ -5,6 +5,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(VARNELLE_APP_ID));
     frmMain window;
     window.show();
     return application.exec();

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
     libboost-dev
     fonts-liberation locales-all
+    desktop-file-utils appstream
     "$@"
 )
 
