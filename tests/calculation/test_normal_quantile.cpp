@@ -1,6 +1,7 @@
 // The normal quantile against a 60-digit reference computed with mpmath
 // (data/generate_normal_quantile_reference.py).
 #include "calculation/normal_quantile.h"
+#include "calculation/number_text.h"
 
 #include <QtTest>
 
@@ -59,6 +60,7 @@ void TestNormalQuantile::matchesTheHighPrecisionReference()
     const varnelle::MathProbability& probability = varnelle::mathProbability();
     int points = 0;
     int exact = 0;
+    int printedDifferently = 0; // fifteen-digit printouts unlike the true value's
     double worst = 0.0;
     std::string p, expected, digits;
     std::string line;
@@ -74,6 +76,8 @@ void TestNormalQuantile::matchesTheHighPrecisionReference()
         ++points;
         if (z == reference)
             ++exact;
+        if (varnelle::formatNumber(z) != varnelle::formatNumber(reference))
+            ++printedDifferently;
         const double apart = ulpsApart(z, reference);
         QVERIFY2(apart <= 1.0, qPrintable(QStringLiteral("%1: got %2, %3 ulp away")
                                               .arg(QString::fromStdString(line))
@@ -83,8 +87,9 @@ void TestNormalQuantile::matchesTheHighPrecisionReference()
     }
     QVERIFY(points > 13000);
     const double share = static_cast<double>(exact) / points;
-    qInfo("normal quantile: %d of %d points correctly rounded (%.3f%%), worst %.0f ulp", exact, points,
-          100.0 * share, worst);
+    qInfo("normal quantile: %d of %d points correctly rounded (%.3f%%), worst %.0f ulp; "
+          "%d printed differently to fifteen digits",
+          exact, points, 100.0 * share, worst, printedDifferently);
     QVERIFY2(share >= 0.999, "at least 99.9% of the points are correctly rounded");
 }
 
