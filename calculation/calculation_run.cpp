@@ -14,7 +14,10 @@ namespace {
 
 constexpr const char* inputErrorTitle = "Input Error";
 
-InputError inputError(const char* prompt) { return InputError{prompt, inputErrorTitle}; }
+InputError inputError(const char* prompt)
+{
+    return InputError{prompt, inputErrorTitle};
+}
 
 template <std::size_t N>
 bool anyEmpty(const std::array<const std::string*, N>& texts)
@@ -49,8 +52,8 @@ std::optional<InputError> checkRange(const std::array<double, N>& rates)
 
 const char* const notANumber = "Each rate must be a number, such as 0.42.";
 
-RunOutcome runWithBaseRate(const std::string& hitRateText, const std::string& falseAlarmText,
-                           const std::string& baseRateText)
+RunOutcome runWithBaseRate(
+    const std::string& hitRateText, const std::string& falseAlarmText, const std::string& baseRateText)
 {
     const std::array<const std::string*, 3> texts{&hitRateText, &falseAlarmText, &baseRateText};
     if (anyEmpty(texts))
@@ -89,8 +92,8 @@ RunOutcome runDPrime(const std::string& hitRateText, const std::string& falseAla
 
 } // namespace
 
-RunOutcome runCalculation(int baseRateValue, const std::string& hitRate, const std::string& falseAlarm,
-                          const std::string& baseRate)
+RunOutcome runCalculation(
+    int baseRateValue, const std::string& hitRate, const std::string& falseAlarm, const std::string& baseRate)
 {
     if (baseRateValue == 1)
         return runWithBaseRate(hitRate, falseAlarm, baseRate);

@@ -23,7 +23,7 @@ using RunOutcome = std::variant<InputError, Report>;
 // 2 greyed); only 1 selects the mode with a base rate. The texts are the
 // three entry boxes' contents in UTF-8; the base rate is read only in the
 // mode with a base rate.
-RunOutcome runCalculation(int baseRateValue, const std::string& hitRate, const std::string& falseAlarm,
-                          const std::string& baseRate);
+RunOutcome runCalculation(
+    int baseRateValue, const std::string& hitRate, const std::string& falseAlarm, const std::string& baseRate);
 
 } // namespace varnelle

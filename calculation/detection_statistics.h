@@ -8,9 +8,9 @@ namespace varnelle {
 double Round(double x, int places);
 
 struct DPrime {
-    double zHit = 0.0;        // Z(HR)
+    double zHit = 0.0; // Z(HR)
     double zFalseAlarm = 0.0; // Z(FA)
-    double dPrime = 0.0;      // Z(HR) - Z(FA)
+    double dPrime = 0.0; // Z(HR) - Z(FA)
 };
 
 // Sensitivity index for a hit rate and a false alarm rate, both in (0, 1).
@@ -20,9 +20,9 @@ DPrime computeDPrime(double hitRate, double falseAlarm);
 double positiveResultRate(double hitRate, double falseAlarm, double baseRate);
 
 struct PredictiveValue {
-    double ppv = 0.0;                 // probability that a positive result is a true case
-    double nonCasePercent = 0.0;      // Round(100 - PPV * 100, 2)
-    double positivePercent = 0.0;     // Round(PPV * 100, 2)
+    double ppv = 0.0; // probability that a positive result is a true case
+    double nonCasePercent = 0.0; // Round(100 - PPV * 100, 2)
+    double positivePercent = 0.0; // Round(PPV * 100, 2)
     double trueNegativePercent = 0.0; // (1 - FA) * 100, unrounded
 };
 

@@ -26,8 +26,14 @@ std::string formatNumber(double value)
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Length of a run of digits starting at pos.
 std::size_t digitRun(std::string_view text, std::size_t pos)
@@ -83,7 +89,8 @@ std::optional<double> parseNumber(std::string_view text)
         return std::nullopt;
 
     double magnitude = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::general);
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: decide by the size of the
         // number, which from_chars does not report.

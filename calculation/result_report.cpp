@@ -29,16 +29,17 @@ std::string predictiveValueReport(double hitRate, double falseAlarm, double base
     const std::string br = formatNumber(baseRate);
     const std::string nonCases = formatNumber(1 - baseRate);
 
-    const std::string formula =
-        "d Prime = (" + hr + " * " + br + ") " + "/ " + "((" + hr + " * " + br + ") + ( " + fa + " * " + nonCases + "))";
+    const std::string formula = "d Prime = (" + hr + " * " + br + ") " + "/ " + "((" + hr + " * " + br + ") + ( " + fa +
+        " * " + nonCases + "))";
     const std::string result = "d Prime = " + formatNumber(Round(value.ppv, 10));
     const std::string nonCaseLine =
         "* Approximately " + formatNumber(value.nonCasePercent) + "% of identified cases are actually non-cases;";
     const std::string positiveLine =
         "* The probability that you really DO have the disease, given that the result of testing was POSITIVE, "
-        "is approximately " + formatNumber(value.positivePercent) + "%;";
-    const std::string trueNegativeLine =
-        "* " + formatNumber(value.trueNegativePercent) + " % of people are accurately indicated to NOT have the disease.";
+        "is approximately " +
+        formatNumber(value.positivePercent) + "%;";
+    const std::string trueNegativeLine = "* " + formatNumber(value.trueNegativePercent) +
+        " % of people are accurately indicated to NOT have the disease.";
 
     return joinLines({
         "Working ...",

@@ -38,11 +38,10 @@ void frmMain::cmdDoIt_Click()
 {
     ui.txtResult->setPlainText(QString());
     const RunOutcome outcome = runCalculation(checkBoxValue(*ui.chkBaseRate), ui.txtHitRate->text().toStdString(),
-                                              ui.txtFalseAlarm->text().toStdString(),
-                                              ui.txtBaseRate->text().toStdString());
+        ui.txtFalseAlarm->text().toStdString(), ui.txtBaseRate->text().toStdString());
     if (const auto* error = std::get_if<InputError>(&outcome)) {
         MsgBox(this, QString::fromStdString(error->prompt), message_box_style::okOnly | message_box_style::information,
-               QString::fromStdString(error->title));
+            QString::fromStdString(error->title));
         return;
     }
     setForeColor(*ui.txtResult, colours::blue);

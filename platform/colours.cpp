@@ -49,7 +49,7 @@ QColor toQColor(ColourValue value)
     if ((value & 0xFF000000u) == 0x80000000u)
         return systemColour(value & 0xFFu);
     return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
-                  static_cast<int>((value >> 16) & 0xFFu));
+        static_cast<int>((value >> 16) & 0xFFu));
 }
 
 void setBackColor(QWidget& control, ColourValue value)

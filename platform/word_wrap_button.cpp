@@ -20,8 +20,8 @@ void WordWrapButton::paintEvent(QPaintEvent* /*event*/)
     painter.drawControl(QStyle::CE_PushButton, option);
 
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2;
-    const QRect textArea = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this)
-                               .adjusted(margin, 0, -margin, 0);
+    const QRect textArea =
+        style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(margin, 0, -margin, 0);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     painter.drawItemText(textArea, flags, option.palette, isEnabled(), caption, QPalette::ButtonText);
 }

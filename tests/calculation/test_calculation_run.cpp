@@ -52,8 +52,8 @@ QString promptOf(const varnelle::RunOutcome& outcome)
     return QString();
 }
 
-const std::string positivePrefix =
-    "* The probability that you really DO have the disease, given that the result of testing was POSITIVE, is approximately ";
+const std::string positivePrefix = "* The probability that you really DO have the disease, given that the result of "
+                                   "testing was POSITIVE, is approximately ";
 
 } // namespace
 
@@ -77,23 +77,23 @@ void TestCalculationRun::baseRateReportInFull()
     const auto outcome = runCalculation(ticked, "0.42", "0.11", "0.32");
     QVERIFY(std::holds_alternative<Report>(outcome));
     QCOMPARE(std::get<Report>(outcome).text,
-             std::string("Working ...\r\n"
-                         "Hit Rate = HR; False Alarm Rate = FA; Base Rate = BR\r\n"
-                         "Formula = (HR * BR) / ((HR * BR) + (FA * (1 - BR)))\r\n"
-                         "d Prime = (0.42 * 0.32) / ((0.42 * 0.32) + ( 0.11 * 0.68))\r\n"
-                         "\r\n"
-                         "Result ...\r\n"
-                         "\r\n"
-                         "d Prime = 0.6424474187\r\n"
-                         "\r\n"
-                         "Therefore, (assuming that these stats are looking at a disease):\r\n"
-                         "\r\n"
-                         "* Approximately 35.76% of identified cases are actually non-cases;\r\n"
-                         "\r\n") +
-                 positivePrefix +
-                 "64.24%;\r\n"
-                 "\r\n"
-                 "* 89 % of people are accurately indicated to NOT have the disease.\r\n");
+        std::string("Working ...\r\n"
+                    "Hit Rate = HR; False Alarm Rate = FA; Base Rate = BR\r\n"
+                    "Formula = (HR * BR) / ((HR * BR) + (FA * (1 - BR)))\r\n"
+                    "d Prime = (0.42 * 0.32) / ((0.42 * 0.32) + ( 0.11 * 0.68))\r\n"
+                    "\r\n"
+                    "Result ...\r\n"
+                    "\r\n"
+                    "d Prime = 0.6424474187\r\n"
+                    "\r\n"
+                    "Therefore, (assuming that these stats are looking at a disease):\r\n"
+                    "\r\n"
+                    "* Approximately 35.76% of identified cases are actually non-cases;\r\n"
+                    "\r\n") +
+            positivePrefix +
+            "64.24%;\r\n"
+            "\r\n"
+            "* 89 % of people are accurately indicated to NOT have the disease.\r\n");
 }
 
 void TestCalculationRun::dPrimeReportInFull()
@@ -101,19 +101,20 @@ void TestCalculationRun::dPrimeReportInFull()
     const auto outcome = runCalculation(unticked, "0.42", "0.11", "");
     QVERIFY(std::holds_alternative<Report>(outcome));
     QCOMPARE(std::get<Report>(outcome).text,
-             std::string("Working ...\r\n"
-                         "\r\n"
-                         "\r\n"
-                         "Hit Rate = HR; False Alarm Rate = FA.\r\n"
-                         "\r\n"
-                         "Formula = Z(HR) - Z(FA)\r\n"
-                         "Where Z = inverse of the cumulative Gaussian distribution (i.e., inverse normal function).\r\n"
-                         "\r\n"
-                         "d Prime = (-0.201893479141851) - (-1.22652812003661)\r\n"
-                         "\r\n"
-                         "d Prime = 1.0246346409\r\n"));
+        std::string("Working ...\r\n"
+                    "\r\n"
+                    "\r\n"
+                    "Hit Rate = HR; False Alarm Rate = FA.\r\n"
+                    "\r\n"
+                    "Formula = Z(HR) - Z(FA)\r\n"
+                    "Where Z = inverse of the cumulative Gaussian distribution (i.e., inverse normal function).\r\n"
+                    "\r\n"
+                    "d Prime = (-0.201893479141851) - (-1.22652812003661)\r\n"
+                    "\r\n"
+                    "d Prime = 1.0246346409\r\n"));
 }
 
+// clang-format off
 void TestCalculationRun::baseRateFigures_data()
 {
     QTest::addColumn<QString>("hitRate");
@@ -146,6 +147,7 @@ void TestCalculationRun::baseRateFigures_data()
                                                << "(0.357 * 0.5) / ((0.357 * 0.5) + ( 0.643 * 0.5))" << "0.357"
                                                << "64.3" << "35.7" << "35.7";
 }
+// clang-format on
 
 void TestCalculationRun::baseRateFigures()
 {
@@ -166,9 +168,11 @@ void TestCalculationRun::baseRateFigures()
     QCOMPARE(lines[7], QStringLiteral("d Prime = ") + ppv);
     QCOMPARE(lines[11], QStringLiteral("* Approximately %1% of identified cases are actually non-cases;").arg(nonCase));
     QCOMPARE(lines[13], QString::fromStdString(positivePrefix) + positive + QStringLiteral("%;"));
-    QCOMPARE(lines[15], QStringLiteral("* %1 % of people are accurately indicated to NOT have the disease.").arg(trueNegative));
+    QCOMPARE(lines[15],
+        QStringLiteral("* %1 % of people are accurately indicated to NOT have the disease.").arg(trueNegative));
 }
 
+// clang-format off
 void TestCalculationRun::dPrimeFigures_data()
 {
     QTest::addColumn<int>("checkBox");
@@ -195,6 +199,7 @@ void TestCalculationRun::dPrimeFigures_data()
     QTest::newRow("tiny rate") << unticked << "0.5" << "0.00001" << "" << "(0) - (-4.26489079392282)"
                                << "4.2648907939";
 }
+// clang-format on
 
 void TestCalculationRun::dPrimeFigures()
 {
@@ -213,6 +218,7 @@ void TestCalculationRun::dPrimeFigures()
     QCOMPARE(lines[10], QStringLiteral("d Prime = ") + dPrime);
 }
 
+// clang-format off
 void TestCalculationRun::inputErrors_data()
 {
     QTest::addColumn<int>("checkBox");
@@ -251,6 +257,7 @@ void TestCalculationRun::inputErrors_data()
     QTest::newRow("d': rates 0.999 pass, base rate unread") << unticked << "0.999" << "0.999" << "x" << "";
     QTest::newRow("base rate mode: zero rates pass") << ticked << "0" << "0.11" << "0" << "";
 }
+// clang-format on
 
 void TestCalculationRun::inputErrors()
 {
@@ -259,8 +266,9 @@ void TestCalculationRun::inputErrors()
     QFETCH(QString, falseAlarm);
     QFETCH(QString, baseRate);
     QFETCH(QString, prompt);
-    QCOMPARE(promptOf(runCalculation(checkBox, hitRate.toStdString(), falseAlarm.toStdString(), baseRate.toStdString())),
-             prompt);
+    QCOMPARE(
+        promptOf(runCalculation(checkBox, hitRate.toStdString(), falseAlarm.toStdString(), baseRate.toStdString())),
+        prompt);
 }
 
 void TestCalculationRun::readsAndPrintsThePointUnderACommaLocale()

@@ -8,8 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <limits>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -79,20 +79,22 @@ void TestNormalQuantile::matchesTheHighPrecisionReference()
         if (varnelle::formatNumber(z) != varnelle::formatNumber(reference))
             ++printedDifferently;
         const double apart = ulpsApart(z, reference);
-        QVERIFY2(apart <= 1.0, qPrintable(QStringLiteral("%1: got %2, %3 ulp away")
-                                              .arg(QString::fromStdString(line))
-                                              .arg(z, 0, 'g', 17)
-                                              .arg(apart)));
+        QVERIFY2(apart <= 1.0,
+            qPrintable(QStringLiteral("%1: got %2, %3 ulp away")
+                           .arg(QString::fromStdString(line))
+                           .arg(z, 0, 'g', 17)
+                           .arg(apart)));
         worst = std::max(worst, apart);
     }
     QVERIFY(points > 13000);
     const double share = static_cast<double>(exact) / points;
     qInfo("normal quantile: %d of %d points correctly rounded (%.3f%%), worst %.0f ulp; "
           "%d printed differently to fifteen digits",
-          exact, points, 100.0 * share, worst, printedDifferently);
+        exact, points, 100.0 * share, worst, printedDifferently);
     QVERIFY2(share >= 0.999, "at least 99.9% of the points are correctly rounded");
 }
 
+// clang-format off
 void TestNormalQuantile::knownValues_data()
 {
     QTest::addColumn<double>("p");
@@ -106,6 +108,7 @@ void TestNormalQuantile::knownValues_data()
     QTest::newRow("upper 0.975") << 0.975 << 0.0 << 1.0 << 1.959963984540054;
     QTest::newRow("scaled and shifted") << 0.975 << 10.0 << 2.0 << 13.919927969080108;
 }
+// clang-format on
 
 void TestNormalQuantile::knownValues()
 {

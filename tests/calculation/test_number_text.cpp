@@ -27,6 +27,7 @@ private slots:
     void readsOutOfRangeMagnitudesAsLimits();
 };
 
+// clang-format off
 void TestNumberText::formatsLikePercentG15_data()
 {
     QTest::addColumn<double>("value");
@@ -50,6 +51,7 @@ void TestNumberText::formatsLikePercentG15_data()
     QTest::newRow("negative percentage") << -12.5 << "-12.5";
     QTest::newRow("subnormal") << 5e-324 << "4.94065645841247E-324";
 }
+// clang-format on
 
 void TestNumberText::formatsLikePercentG15()
 {
@@ -58,6 +60,7 @@ void TestNumberText::formatsLikePercentG15()
     QCOMPARE(QString::fromStdString(formatNumber(value)), text);
 }
 
+// clang-format off
 void TestNumberText::roundsHalvesToEven_data()
 {
     QTest::addColumn<double>("value");
@@ -74,6 +77,7 @@ void TestNumberText::roundsHalvesToEven_data()
     QTest::newRow("tiny becomes zero") << 1e-12 << 10 << 0.0;
     QTest::newRow("large whole number") << 9007199254740993.0 << 2 << 9007199254740992.0;
 }
+// clang-format on
 
 void TestNumberText::roundsHalvesToEven()
 {
@@ -83,6 +87,7 @@ void TestNumberText::roundsHalvesToEven()
     QCOMPARE(varnelle::Round(value, places), rounded);
 }
 
+// clang-format off
 void TestNumberText::readsPlainNumbers_data()
 {
     QTest::addColumn<QString>("text");
@@ -102,6 +107,7 @@ void TestNumberText::readsPlainNumbers_data()
     QTest::newRow("signed exponent") << "1.5E+2" << 150.0;
     QTest::newRow("many digits, correctly rounded") << "0.1000000000000000055511151231257827" << 0.1;
 }
+// clang-format on
 
 void TestNumberText::readsPlainNumbers()
 {
@@ -112,6 +118,7 @@ void TestNumberText::readsPlainNumbers()
     QCOMPARE(*read, value);
 }
 
+// clang-format off
 void TestNumberText::refusesAnythingElse_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -139,6 +146,7 @@ void TestNumberText::refusesAnythingElse_data()
     QTest::newRow("full-width digit") << QByteArray("\xEF\xBC\x95");
     QTest::newRow("invalid UTF-8") << QByteArray("\xFF\xFE");
 }
+// clang-format on
 
 void TestNumberText::refusesAnythingElse()
 {

@@ -125,6 +125,7 @@ void TestCreditsWindow::sameDialogEveryTime()
     QCOMPARE(window->findChildren<frmCredits*>().size(), 1);
 }
 
+// clang-format off
 void TestCreditsWindow::linkButtonsOpenTheirAddresses_data()
 {
     QTest::addColumn<QString>("button");
@@ -132,6 +133,7 @@ void TestCreditsWindow::linkButtonsOpenTheirAddresses_data()
     QTest::newRow("author") << "cmdOrlix" << QUrl(QStringLiteral("https://tamsin-orlix.example/"));
     QTest::newRow("maker") << "cmdMorvathWebsite" << QUrl(QStringLiteral("https://www.morvath.example/"));
 }
+// clang-format on
 
 void TestCreditsWindow::linkButtonsOpenTheirAddresses()
 {
@@ -163,6 +165,7 @@ void TestCreditsWindow::staysOpenWhenNothingOpensTheLink()
     });
 }
 
+// clang-format off
 void TestCreditsWindow::textsCannotBeChangedByTyping_data()
 {
     QTest::addColumn<QString>("box");
@@ -170,6 +173,7 @@ void TestCreditsWindow::textsCannotBeChangedByTyping_data()
     QTest::newRow("attribution") << "Text2";
     QTest::newRow("citation") << "Text3";
 }
+// clang-format on
 
 void TestCreditsWindow::textsCannotBeChangedByTyping()
 {
@@ -199,7 +203,7 @@ void TestCreditsWindow::tabOrder()
         }
         QCOMPARE(visited, (QStringList{"Text1", "cmdMorvathWebsite", "Text3", "Text2", "cmdOrlix", "Text1"}));
         QCOMPARE(dialog->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText().contains(QLatin1Char('\t')),
-                 false);
+            false);
     });
 }
 
@@ -239,8 +243,8 @@ void TestCreditsWindow::design()
         const QString text = terms->toPlainText();
         QVERIFY(text.size() > 1200 && text.size() < 1400);
         const QStringList lines = text.split(QLatin1Char('\n'));
-        const QStringList headings{"I. Summary",      "II. Limitations", "II. a. Good Faith",
-                                   "II. b. Warranty", "II.c. Liability", "II.d. Use of application in whole"};
+        const QStringList headings{"I. Summary", "II. Limitations", "II. a. Good Faith", "II. b. Warranty",
+            "II.c. Liability", "II.d. Use of application in whole"};
         int previous = -1;
         for (const QString& heading : headings) {
             const int at = lines.indexOf(heading);
@@ -259,11 +263,9 @@ void TestCreditsWindow::design()
         QVERIFY(citation->document()->size().height() <= citation->viewport()->height() + 1);
         QVERIFY(author->fontMetrics().horizontalAdvance(author->text()) < author->width() - 8);
 
-        for (const auto& [object, name] : {std::pair<QObject*, QString>{terms, "Terms of use"},
-                                           {citation, "Citation"},
-                                           {attribution, "Attribution"},
-                                           {maker, "Visit Morvath Website For More Software"},
-                                           {author, "https://tamsin-orlix.example/"}}) {
+        for (const auto& [object, name] :
+            {std::pair<QObject*, QString>{terms, "Terms of use"}, {citation, "Citation"}, {attribution, "Attribution"},
+                {maker, "Visit Morvath Website For More Software"}, {author, "https://tamsin-orlix.example/"}}) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
             QVERIFY(accessible);
             QCOMPARE(accessible->text(QAccessible::Name), name);

@@ -19,7 +19,8 @@ void verifyTextFits(const QWidget& window)
         const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
         QVERIFY2(needed <= label->height(), qPrintable(label->objectName()));
         if (!label->wordWrap())
-            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->objectName()));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                qPrintable(label->objectName()));
     }
     for (const QCheckBox* check : window.findChildren<QCheckBox*>())
         QVERIFY2(check->sizeHint().width() <= check->width(), qPrintable(check->objectName()));
@@ -49,11 +50,9 @@ void TestHighDpi::mainWindowScalesInProportion()
     const struct {
         const char* name;
         QRect geometry;
-    } controls[] = {{"txtHitRate", QRect(176, 48, 57, 19)},
-                    {"cmdDoIt", QRect(248, 64, 81, 25)},
-                    {"txtResult", QRect(8, 224, 609, 225)},
-                    {"txtExplanation_0", QRect(360, 64, 257, 145)},
-                    {"cmdCredits", QRect(520, 456, 81, 25)}};
+    } controls[] = {{"txtHitRate", QRect(176, 48, 57, 19)}, {"cmdDoIt", QRect(248, 64, 81, 25)},
+        {"txtResult", QRect(8, 224, 609, 225)}, {"txtExplanation_0", QRect(360, 64, 257, 145)},
+        {"cmdCredits", QRect(520, 456, 81, 25)}};
     for (const auto& control : controls) {
         const QWidget* widget = window.findChild<QWidget*>(QLatin1String(control.name));
         QVERIFY2(widget, control.name);
@@ -66,7 +65,7 @@ void TestHighDpi::mainWindowScalesInProportion()
     const QImage image = grab.toImage();
     const QRect doIt(QPoint(248, 64) * 2, QSize(81, 25) * 2);
     QVERIFY(image.pixelColor(doIt.center()) != image.pixelColor(QPoint(240, 60) * 2) ||
-            image.pixelColor(doIt.topLeft() + QPoint(1, 1)) != image.pixelColor(doIt.topLeft() - QPoint(4, 4)));
+        image.pixelColor(doIt.topLeft() + QPoint(1, 1)) != image.pixelColor(doIt.topLeft() - QPoint(4, 4)));
     const QByteArray out = qgetenv("VARNELLE_HIGH_DPI_GRAB");
     if (!out.isEmpty())
         grab.save(QString::fromLocal8Bit(out));

@@ -29,10 +29,10 @@ QString withLineFeeds(QString report)
     return report;
 }
 
-const QString dPrimeReport = withLineFeeds(QStringLiteral(
-    "Working ...\r\n\r\n\r\nHit Rate = HR; False Alarm Rate = FA.\r\n\r\nFormula = Z(HR) - Z(FA)\r\n"
-    "Where Z = inverse of the cumulative Gaussian distribution (i.e., inverse normal function).\r\n\r\n"
-    "d Prime = (-0.201893479141851) - (-1.22652812003661)\r\n\r\nd Prime = 1.0246346409\r\n"));
+const QString dPrimeReport = withLineFeeds(
+    QStringLiteral("Working ...\r\n\r\n\r\nHit Rate = HR; False Alarm Rate = FA.\r\n\r\nFormula = Z(HR) - Z(FA)\r\n"
+                   "Where Z = inverse of the cumulative Gaussian distribution (i.e., inverse normal function).\r\n\r\n"
+                   "d Prime = (-0.201893479141851) - (-1.22652812003661)\r\n\r\nd Prime = 1.0246346409\r\n"));
 
 const QString baseRateReport = withLineFeeds(QStringLiteral(
     "Working ...\r\nHit Rate = HR; False Alarm Rate = FA; Base Rate = BR\r\n"
@@ -120,6 +120,7 @@ void TestMainWindow::typeInto(QWidget* box, const QString& keys)
     QTest::keyClicks(box, keys);
 }
 
+// clang-format off
 void TestMainWindow::entryKeys_data()
 {
     QTest::addColumn<QString>("box");
@@ -182,6 +183,7 @@ void TestMainWindow::entryKeys_data()
     lonePoint.addKeyClicks(QStringLiteral("."));
     QTest::newRow("a lone point can be typed") << "txtBaseRate" << lonePoint << ".";
 }
+// clang-format on
 
 void TestMainWindow::entryKeys()
 {
@@ -235,12 +237,14 @@ void TestMainWindow::pointTypedOverASelectedPointIsRefused()
     QCOMPARE(hitRate->text(), QStringLiteral("075"));
 }
 
+// clang-format off
 void TestMainWindow::baseRateToggleBothWays_data()
 {
     QTest::addColumn<bool>("bySpace");
     QTest::newRow("mouse") << false;
     QTest::newRow("space bar") << true;
 }
+// clang-format on
 
 void TestMainWindow::baseRateToggleBothWays()
 {
@@ -323,6 +327,7 @@ void TestMainWindow::startAgainEmptiesEveryTextBox()
     QCOMPARE(doIt->text(), QStringLiteral("&Do It"));
 }
 
+// clang-format off
 void TestMainWindow::doItWritesTheReportInBlue_data()
 {
     QTest::addColumn<bool>("withBaseRate");
@@ -332,6 +337,7 @@ void TestMainWindow::doItWritesTheReportInBlue_data()
     QTest::newRow("d', typed base rate ignored") << false << "5" << dPrimeReport;
     QTest::newRow("with a base rate") << true << ".32" << baseRateReport;
 }
+// clang-format on
 
 void TestMainWindow::doItWritesTheReportInBlue()
 {
@@ -359,6 +365,7 @@ void TestMainWindow::doItWritesTheReportInBlue()
     QCOMPARE(result->palette().color(QPalette::Text), pureBlue);
 }
 
+// clang-format off
 void TestMainWindow::doItReportsInputErrors_data()
 {
     QTest::addColumn<bool>("withBaseRate");
@@ -379,6 +386,7 @@ void TestMainWindow::doItReportsInputErrors_data()
     QTest::newRow("no positives") << true << "0.42" << "0" << "0"
                                   << "No positive results are possible with these rates, so the predictive value is undefined.";
 }
+// clang-format on
 
 void TestMainWindow::doItReportsInputErrors()
 {
@@ -426,7 +434,8 @@ void TestMainWindow::inputErrorShowsAnInformationBox()
         QVERIFY(box);
         seen = true;
         QCOMPARE(box->windowTitle(), QStringLiteral("Input Error"));
-        QCOMPARE(box->text(), QStringLiteral("You must enter data into the white boxes for hit rate and for false alarm."));
+        QCOMPARE(
+            box->text(), QStringLiteral("You must enter data into the white boxes for hit rate and for false alarm."));
         QCOMPARE(box->icon(), QMessageBox::Information);
         QCOMPARE(box->buttons().size(), 1);
         QCOMPARE(box->standardButtons(), QMessageBox::Ok);
@@ -473,6 +482,7 @@ void TestMainWindow::resultBoxTakesTypingAndIsEmptiedByDoIt()
     QVERIFY(result->toPlainText().isEmpty());
 }
 
+// clang-format off
 void TestMainWindow::tabOrder_data()
 {
     QTest::addColumn<bool>("withBaseRate");
@@ -484,6 +494,7 @@ void TestMainWindow::tabOrder_data()
     QTest::newRow("base rate enabled")
         << true << (QStringList{"txtHitRate", "txtFalseAlarm", "chkBaseRate", "txtBaseRate"} + tail);
 }
+// clang-format on
 
 void TestMainWindow::tabOrder()
 {
@@ -519,13 +530,20 @@ void TestMainWindow::designAndInitialState()
         QRect geometry;
     };
     const Expected controls[] = {
-        {"txtHitRate", QRect(176, 48, 57, 19)},     {"txtFalseAlarm", QRect(176, 96, 57, 19)},
-        {"chkBaseRate", QRect(16, 136, 201, 17)},   {"txtBaseRate", QRect(176, 184, 57, 19)},
-        {"cmdDoIt", QRect(248, 64, 81, 25)},        {"cmdClearAll", QRect(248, 120, 81, 25)},
-        {"cmdExit", QRect(248, 168, 81, 25)},       {"txtResult", QRect(8, 224, 609, 225)},
-        {"cmdCredits", QRect(520, 456, 81, 25)},    {"txtExplanation_0", QRect(360, 64, 257, 145)},
-        {"txtExplanation_1", QRect(360, 48, 73, 13)}, {"lblDPrime", QRect(207, 16, 217, 17)},
-        {"lblHitRate", QRect(8, 52, 153, 31)},      {"lblBaseRate", QRect(8, 168, 153, 47)},
+        {"txtHitRate", QRect(176, 48, 57, 19)},
+        {"txtFalseAlarm", QRect(176, 96, 57, 19)},
+        {"chkBaseRate", QRect(16, 136, 201, 17)},
+        {"txtBaseRate", QRect(176, 184, 57, 19)},
+        {"cmdDoIt", QRect(248, 64, 81, 25)},
+        {"cmdClearAll", QRect(248, 120, 81, 25)},
+        {"cmdExit", QRect(248, 168, 81, 25)},
+        {"txtResult", QRect(8, 224, 609, 225)},
+        {"cmdCredits", QRect(520, 456, 81, 25)},
+        {"txtExplanation_0", QRect(360, 64, 257, 145)},
+        {"txtExplanation_1", QRect(360, 48, 73, 13)},
+        {"lblDPrime", QRect(207, 16, 217, 17)},
+        {"lblHitRate", QRect(8, 52, 153, 31)},
+        {"lblBaseRate", QRect(8, 168, 153, 47)},
         {"lblSignature", QRect(223, 460, 185, 17)},
     };
     for (const Expected& control : controls) {
@@ -552,7 +570,8 @@ void TestMainWindow::designAndInitialState()
     QCOMPARE(result->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(!result->isReadOnly() && !explanation->isReadOnly());
     QCOMPARE(baseRateLabel->text(),
-             QStringLiteral("   What is the base rate of the phenomenon in the community (e.g., female adult rape = 0.32)?"));
+        QStringLiteral(
+            "   What is the base rate of the phenomenon in the community (e.g., female adult rape = 0.32)?"));
     QVERIFY(baseRateLabel->wordWrap());
     QVERIFY(baseRateLabel->alignment() & Qt::AlignRight);
     QCOMPARE(part<QLabel>("lblSignature")->text().front(), QLatin1Char('"'));
@@ -579,7 +598,7 @@ void TestMainWindow::designAndInitialState()
     for (const char* name : {"cmdDoIt", "cmdClearAll", "cmdExit", "cmdCredits"}) {
         const auto* button = part<QPushButton>(name);
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) < button->width() - 8,
-                 name);
+            name);
     }
     const QFontMetrics explanationMetrics(explanation->font());
     int longest = 0;
@@ -589,6 +608,7 @@ void TestMainWindow::designAndInitialState()
     QVERIFY(explanation->document()->size().height() <= explanation->viewport()->height());
 }
 
+// clang-format off
 void TestMainWindow::accessibleNames_data()
 {
     QTest::addColumn<QString>("control");
@@ -606,6 +626,7 @@ void TestMainWindow::accessibleNames_data()
     QTest::newRow("Credits") << "cmdCredits" << "Credits";
     QTest::newRow("check box") << "chkBaseRate" << "Tick here if you also have a base rate.";
 }
+// clang-format on
 
 void TestMainWindow::accessibleNames()
 {

@@ -21,6 +21,7 @@ private slots:
     void colourRolesFollowTheControl();
 };
 
+// clang-format off
 void TestPlatformAdapters::keyCodes_data()
 {
     QTest::addColumn<int>("key");
@@ -59,6 +60,7 @@ void TestPlatformAdapters::keyCodes_data()
     QTest::newRow("Shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "" << -1;
     QTest::newRow("surrogate half") << int(Qt::Key_unknown) << none << QString(QChar(0xD83D)) << -1;
 }
+// clang-format on
 
 void TestPlatformAdapters::keyCodes()
 {
@@ -88,12 +90,13 @@ void TestPlatformAdapters::filterSeesTypedCharactersOnly()
     press(Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
     press(Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); // cancelled
     press(Qt::Key_Q, Qt::AltModifier, QStringLiteral("q")); // Alt never types
-    press(Qt::Key_Home, Qt::NoModifier, QString());          // reaches the box, not the handler
+    press(Qt::Key_Home, Qt::NoModifier, QString()); // reaches the box, not the handler
     press(Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
     QCOMPARE(seen, (QList<int>{'1', 'x', '2'}));
     QCOMPARE(box.text(), QStringLiteral("21"));
 }
 
+// clang-format off
 void TestPlatformAdapters::colourValues_data()
 {
     QTest::addColumn<uint>("value");
@@ -110,6 +113,7 @@ void TestPlatformAdapters::colourValues_data()
     QTest::newRow("window") << uint(varnelle::colours::windowBackground) << palette.color(QPalette::Base);
     QTest::newRow("window text") << uint(varnelle::colours::windowText) << palette.color(QPalette::Text);
 }
+// clang-format on
 
 void TestPlatformAdapters::colourValues()
 {
