@@ -48,8 +48,8 @@ QColor toQColor(ColourValue value)
 {
     if ((value & 0xFF000000u) == 0x80000000u)
         return systemColour(value & 0xFFu);
-    return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
-        static_cast<int>((value >> 16) & 0xFFu));
+    return {static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
+        static_cast<int>((value >> 16) & 0xFFu)};
 }
 
 void setBackColor(QWidget& control, ColourValue value)

@@ -33,6 +33,6 @@ int MsgBox(QWidget* owner, const QString& prompt, int style, const QString& titl
 // Tests replace how message boxes are shown; an empty presenter restores
 // the real one. Returns the presenter that was in place.
 using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
-MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
+MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter replacement);
 
 } // namespace varnelle

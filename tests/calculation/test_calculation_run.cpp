@@ -35,7 +35,7 @@ QStringList reportLines(const varnelle::RunOutcome& outcome)
     if (!text.endsWith(QLatin1String("\r\n")))
         return {QStringLiteral("<report does not end in CR LF>")};
     text.chop(2);
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
     for (const QString& line : lines)
         if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
             return {QStringLiteral("<stray line break>")};
@@ -49,7 +49,7 @@ QString promptOf(const varnelle::RunOutcome& outcome)
             return QStringLiteral("<wrong title %1>").arg(QString::fromStdString(error->title));
         return QString::fromStdString(error->prompt);
     }
-    return QString();
+    return {};
 }
 
 const std::string positivePrefix = "* The probability that you really DO have the disease, given that the result of "

@@ -245,9 +245,9 @@ void TestCreditsWindow::design()
         const QStringList lines = text.split(QLatin1Char('\n'));
         const QStringList headings{"I. Summary", "II. Limitations", "II. a. Good Faith", "II. b. Warranty",
             "II.c. Liability", "II.d. Use of application in whole"};
-        int previous = -1;
+        qsizetype previous = -1;
         for (const QString& heading : headings) {
-            const int at = lines.indexOf(heading);
+            const qsizetype at = lines.indexOf(heading);
             QVERIFY2(at > previous, qPrintable(heading)); // on its own line, in order
             QVERIFY2(at == 0 || lines[at - 1].isEmpty(), qPrintable(heading));
             previous = at;

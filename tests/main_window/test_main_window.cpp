@@ -632,7 +632,7 @@ void TestMainWindow::accessibleNames()
 {
     QFETCH(QString, control);
     QFETCH(QString, name);
-    QWidget* widget = part<QWidget>(control.toLatin1().constData());
+    auto* widget = part<QWidget>(control.toLatin1().constData());
     QVERIFY(widget);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Static checks: clang-format (style), clang-tidy (bugprone, performance,
+# modernize) and cppcheck, over the program's own sources. Each must be clean.
+# Usage: scripts/static-checks.sh [build folder with compile_commands.json, default build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+status=0
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+mapfile -t units < <(git ls-files '*.cpp' | grep -v '^tests/fuzz/')
+
+if command -v clang-format >/dev/null 2>&1; then
+    echo "clang-format: ${#sources[@]} files"
+    clang-format --dry-run --Werror "${sources[@]}" || status=1
+else
+    echo "clang-format not found; skipped" >&2
+fi
+
+if command -v clang-tidy >/dev/null 2>&1; then
+    if [ ! -f "$build/compile_commands.json" ]; then
+        cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+        cmake --build "$build" -j"$(nproc)" >/dev/null # the generated form headers
+    fi
+    echo "clang-tidy: ${#units[@]} files"
+    printf '%s\n' "${units[@]}" |
+        xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null || status=1
+else
+    echo "clang-tidy not found; skipped" >&2
+fi
+
+if command -v cppcheck >/dev/null 2>&1; then
+    echo "cppcheck: ${#units[@]} files"
+    cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ --inline-suppr \
+        --enable=warning,performance,portability \
+        --suppress=missingIncludeSystem -I . "${units[@]}" || status=1
+else
+    echo "cppcheck not found; skipped" >&2
+fi
+
+exit $status
