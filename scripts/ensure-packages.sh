@@ -1,34 +1,52 @@
 #!/usr/bin/env bash
 # Installs the Debian or Ubuntu packages that building, running and testing
-# Varnelle need, if any are missing. Usage: scripts/ensure-packages.sh [extra package...]
+# Varnelle need, if any are missing.
+#   scripts/ensure-packages.sh [package...]             the base set and these; fails if any cannot be had
+#   scripts/ensure-packages.sh --optional package...    only these, each if the archive has it
 set -euo pipefail
 
-packages=(
-    cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-    libboost-dev
-    fonts-liberation locales-all
-    desktop-file-utils appstream
-    "$@"
-)
+optional=false
+if [ "${1:-}" = "--optional" ]; then
+    optional=true
+    shift
+    packages=("$@")
+else
+    packages=(
+        cmake g++ make pkg-config
+        qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
+        libboost-dev
+        fonts-liberation locales-all
+        desktop-file-utils appstream
+        "$@"
+    )
+fi
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
+    installed "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
     sudo=()
 elif command -v sudo >/dev/null 2>&1; then
     sudo=(sudo)
 else
     echo "Please run as root: apt-get update && apt-get install -y ${missing[*]}" >&2
+    $optional && exit 0
     exit 1
 fi
+
 export DEBIAN_FRONTEND=noninteractive
+echo "Installing missing packages: ${missing[*]}"
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if $optional; then
+    for package in "${missing[@]}"; do
+        "${sudo[@]}" apt-get install -y -q --no-install-recommends "$package" ||
+            echo "Package $package is not available here; the checks that need it are skipped." >&2
+    done
+else
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
