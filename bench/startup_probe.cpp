@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
     std::this_thread::sleep_for(std::chrono::milliseconds(settle));
     kill(child, SIGTERM);
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     wait4(child, &status, 0, &usage);
     xcb_disconnect(connection);
     if (shownAfter < 0)
