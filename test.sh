@@ -12,7 +12,7 @@ stage() { printf '\n=== %s ===\n' "$*"; }
 
 scripts/ensure-packages.sh
 if [ -z "${VARNELLE_QUICK:-}" ]; then
-    scripts/ensure-packages.sh --optional clang libclang-rt-14-dev clang-format clang-tidy cppcheck
+    scripts/ensure-packages.sh --optional clang libclang-rt-14-dev clang-format clang-tidy cppcheck libbenchmark-dev
 fi
 
 stage "Build and test"

@@ -22,8 +22,14 @@ if command -v clang-tidy >/dev/null 2>&1; then
         cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
         cmake --build "$build" -j"$(nproc)" >/dev/null # the generated form headers
     fi
-    echo "clang-tidy: ${#units[@]} files"
-    printf '%s\n' "${units[@]}" |
+    # Only the files this machine builds: a benchmark whose library is not
+    # installed has no compile command to check it with.
+    compiled=()
+    for unit in "${units[@]}"; do
+        grep -qF "\"file\": \"$PWD/$unit\"" "$build/compile_commands.json" && compiled+=("$unit")
+    done
+    echo "clang-tidy: ${#compiled[@]} files"
+    printf '%s\n' "${compiled[@]}" |
         xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null || status=1
 else
     echo "clang-tidy not found; skipped" >&2
