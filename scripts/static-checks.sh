@@ -7,8 +7,13 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 status=0
 
-mapfile -t sources < <(git ls-files '*.cpp' '*.h')
-mapfile -t units < <(git ls-files '*.cpp' | grep -v '^tests/fuzz/')
+folders=(app bench calculation credits_window main_window platform tests tools)
+mapfile -t sources < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$' | grep -v '^tests/fuzz/')
+if [ ${#units[@]} -eq 0 ]; then
+    echo "static checks: no sources found" >&2
+    exit 1
+fi
 
 if command -v clang-format >/dev/null 2>&1; then
     echo "clang-format: ${#sources[@]} files"
@@ -30,7 +35,7 @@ if command -v clang-tidy >/dev/null 2>&1; then
     done
     echo "clang-tidy: ${#compiled[@]} files"
     printf '%s\n' "${compiled[@]}" |
-        xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null || status=1
+        xargs -r -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null || status=1
 else
     echo "clang-tidy not found; skipped" >&2
 fi
