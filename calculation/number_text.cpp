@@ -71,6 +71,37 @@ bool isPlainNumber(std::string_view text)
     return pos == text.size();
 }
 
+// What a plain number too large or too small for a double reads as:
+// infinity or zero, judged by the decimal exponent of its leading digit.
+double beyondRange(std::string_view text)
+{
+    const std::size_t ePos = text.find_first_of("eE");
+    long long exponent = 0;
+    if (ePos != std::string_view::npos) {
+        std::string_view digits = text.substr(ePos + 1);
+        const bool negativeExponent = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+            digits.remove_prefix(1);
+        for (const char c : digits) {
+            exponent = exponent * 10 + (c - '0');
+            if (exponent > 100000000) // far beyond any double already
+                break;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+
+    const std::string_view mantissa = text.substr(0, ePos);
+    const std::size_t point = mantissa.find('.');
+    const std::size_t wholeDigits = point == std::string_view::npos ? mantissa.size() : point;
+    const std::size_t firstNonZero = mantissa.find_first_not_of("0.");
+    long long leading = 0; // digits before the point, or minus the zeros after it
+    if (firstNonZero != std::string_view::npos)
+        leading = firstNonZero < wholeDigits ? static_cast<long long>(wholeDigits - firstNonZero)
+                                             : -static_cast<long long>(firstNonZero - wholeDigits);
+    return exponent + leading > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
 } // namespace
 
 std::optional<double> parseNumber(std::string_view text)
@@ -91,37 +122,10 @@ std::optional<double> parseNumber(std::string_view text)
     double magnitude = 0.0;
     const auto [end, ec] =
         std::from_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: decide by the size of the
-        // number, which from_chars does not report.
-        const std::size_t ePos = text.find_first_of("eE");
-        const std::string_view mantissa = text.substr(0, ePos);
-        long long exponent = 0;
-        if (ePos != std::string_view::npos) {
-            std::string_view digits = text.substr(ePos + 1);
-            const bool negativeExponent = !digits.empty() && digits.front() == '-';
-            if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
-                digits.remove_prefix(1);
-            for (const char c : digits) {
-                exponent = exponent * 10 + (c - '0');
-                if (exponent > 100000000)
-                    break;
-            }
-            if (negativeExponent)
-                exponent = -exponent;
-        }
-        // Decimal position of the leading significant digit.
-        const std::size_t point = mantissa.find('.');
-        const std::size_t wholeDigits = point == std::string_view::npos ? mantissa.size() : point;
-        const std::size_t firstNonZero = mantissa.find_first_not_of("0.");
-        long long leading = 0;
-        if (firstNonZero != std::string_view::npos)
-            leading = firstNonZero < wholeDigits ? static_cast<long long>(wholeDigits - firstNonZero)
-                                                 : -static_cast<long long>(firstNonZero - wholeDigits);
-        magnitude = exponent + leading > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (ec != std::errc() || end != text.data() + text.size()) {
+    if (ec == std::errc::result_out_of_range)
+        magnitude = beyondRange(text);
+    else if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
-    }
     return negative ? -magnitude : magnitude;
 }
 
