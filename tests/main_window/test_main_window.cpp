@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -578,6 +579,8 @@ void TestMainWindow::designAndInitialState()
     QCOMPARE(part<QLabel>("lblSignature")->text().back(), QLatin1Char('"'));
     QVERIFY(part<QLabel>("lblSignature")->font().italic());
     QCOMPARE(part<QCheckBox>("chkBaseRate")->text(), QStringLiteral("Tick here if you also have a base rate."));
+    for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+        QCOMPARE(box->maxLength(), std::numeric_limits<int>::max()); // no length limit
     for (const char* name : {"cmdDoIt", "cmdClearAll", "cmdExit", "cmdCredits"}) {
         const auto* button = part<QPushButton>(name);
         QVERIFY(button && !button->isDefault() && !button->autoDefault());
