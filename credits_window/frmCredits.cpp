@@ -37,7 +37,7 @@ void frmCredits::keyPressEvent(QKeyEvent* event)
 
 void frmCredits::cmdOrlix_Click()
 {
-    openWebAddress(QStringLiteral("https://tamsin-orlix.example/"));
+    openWebAddress(ui.cmdOrlix->text()); // the button shows the author's address
 }
 
 void frmCredits::cmdMorvathWebsite_Click()

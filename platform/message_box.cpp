@@ -27,7 +27,6 @@ QMessageBox::Icon iconOf(int style)
 int showQtMessageBox(const MessageBoxRequest& request)
 {
     QMessageBox box(iconOf(request.style), request.title, request.prompt, QMessageBox::Ok, request.owner);
-    box.setObjectName(QStringLiteral("msgBox"));
     box.exec();
     return messageBoxOk;
 }
