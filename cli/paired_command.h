@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cli/analysis_options.h"
+#include "cli/command.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnelle::cli {
+
+// varnelle-cli paired: two binary tests on the same people, from the counts
+// of positive results among those with and without the condition, or from a
+// file of people; as a report or JSON.
+class PairedCommand : public Command {
+public:
+    explicit PairedCommand(CLI::App& parent);
+
+    CLI::App* app() const override { return app_; }
+    int run(const Streams& streams) override;
+    // Whether any option of one study was given: none may come before batch.
+    bool anyGiven() const;
+
+private:
+    CLI::App* app_;
+    std::string file_;
+    std::vector<std::string> with_;
+    std::vector<std::string> without_;
+    std::optional<std::string> truth_;
+    std::optional<std::string> testA_;
+    std::optional<std::string> testB_;
+    std::optional<std::string> positive_;
+    std::optional<std::string> testPositive_;
+    std::string delimiter_;
+    std::optional<std::string> baseRate_;
+    AnalysisOptions options_;
+    bool json_ = false;
+    std::string digits_ = "4";
+    CLI::Option* digitsOption_ = nullptr;
+};
+
+} // namespace varnelle::cli
