@@ -71,11 +71,14 @@ PairedCommand::PairedCommand(CLI::App& parent)
     app_->add_option("FILE", file_, "A CSV file of people, one a row (- for standard input), instead of the counts")
         ->type_name("FILE");
     const std::string counts = "Counts";
+    // One argument each, so that a FILE after them stays FILE.
     app_->add_option("--with", with_, "Positive results among those with the condition: both, A only, B only, neither")
         ->type_name("BOTH,A_ONLY,B_ONLY,NEITHER")
+        ->allow_extra_args(false)
         ->group(counts);
     app_->add_option("--without", without_, "The same among those without the condition")
         ->type_name("BOTH,A_ONLY,B_ONLY,NEITHER")
+        ->allow_extra_args(false)
         ->group(counts);
     const std::string columns = "File of people";
     const auto text = [&](const char* name, std::optional<std::string>& target, const char* help, const char* type) {

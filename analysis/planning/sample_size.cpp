@@ -44,8 +44,8 @@ std::optional<PlanProblem> commonProblem(double alpha, const std::optional<doubl
     if (!inOpenUnit(alpha))
         return PlanProblem{"--alpha: " + numberInMessage(alpha) + " is not between 0 and 1; use a level such as 0.05."};
     if (power.has_value() == n.has_value())
-        return PlanProblem{std::string("Give either --power, for the number needed, or ") + nOption +
-            ", for the power it gives; not both."};
+        return PlanProblem{std::string("--power and ") + nOption + (power ? " are both given" : " are both missing") +
+            ": give --power for the number needed, or " + nOption + " for the power it gives."};
     if (power && !inOpenUnit(*power))
         return PlanProblem{"--power: " + numberInMessage(*power) + " is not between 0 and 1; use a power such as 0.8."};
     if (n && !(*n >= 1 && *n == std::floor(*n) && *n <= 1e15))
@@ -421,6 +421,8 @@ PlanOutcome planDesign(const DesignPlan& plan)
         correct = function.at(plan.dPrime).value;
         chance = function.chance();
     }
+    if (plan.dPrime == 0)
+        correct = chance; // exactly, whatever the quadrature's last digits
     const bool atChance = !(correct > chance);
     if (atChance && plan.power)
         return PlanProblem{"At d′ = " + shortestText(plan.dPrime) +

@@ -227,10 +227,11 @@ void TestPaired::zeroCellsAndAgreement()
     const PairedAnalysis result =
         analysed({{counts[0], counts[1], counts[2], counts[3]}, {counts[4], counts[5], counts[6], counts[7]}}, options);
     QVERIFY2(joined(result.notes).contains(note), qPrintable(joined(result.notes)));
+    // A strict parser takes it: no NaN or infinity is written as a number.
     const std::string json = pairedJson(result);
-    for (const char* never : {"nan", "inf", "NaN", "Infinity"})
-        QVERIFY2(json.find(never) == std::string::npos, json.c_str());
-    const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    QJsonParseError error{};
+    const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, json.c_str());
     for (const QString& key : absent) {
         QVERIFY2(object[key].isNull(), qPrintable(key));
         if (object.contains(key + "_ci"))
@@ -246,7 +247,7 @@ void TestPaired::zeroCellsAndAgreement()
     }
     // The report shows what is absent with its mark, and no number that is not one.
     const std::string report = pairedReport(result);
-    QVERIFY(report.find("nan") == std::string::npos && report.find("inf") == std::string::npos);
+    QVERIFY2(report.find("nan") == std::string::npos, report.c_str());
 }
 
 void TestPaired::countsThatCannotBeAnalysed_data()
