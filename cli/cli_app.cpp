@@ -152,9 +152,8 @@ namespace {
 
 int run(const std::vector<std::string>& args, const Streams& streams)
 {
-    CLI::App app{
-        "Signal detection and screening measures, with intervals, for one case or a CSV file of cases; ROC "
-        "analysis of rating tables and scores; two tests compared on the same people; and planning a study.",
+    CLI::App app{"Signal detection and screening measures, with intervals, for one case or a CSV file of cases; ROC "
+                 "analysis of rating tables and scores; two tests compared on the same people; and planning a study.",
         programName};
     app.set_version_flag("--version", std::string(programName) + " " + VARNELLE_VERSION);
     app.footer("Examples:\n"

@@ -40,12 +40,9 @@ int PairedBatchCommand::run(const Streams& streams)
     const auto& chosen = std::get<analysis::Options>(options);
     if (const auto problem = confidenceProblem(chosen.confidence))
         return usageError(streams, *problem);
-    if (baseRate_) {
-        const auto value = analysis::readNumberText(*baseRate_);
-        const double* number = std::get_if<double>(&value);
-        if (!number || !(*number >= 0 && *number <= 1))
-            return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32.");
-    }
+    const auto baseRate = baseRateOption(baseRate_);
+    if (const auto* problem = std::get_if<std::string>(&baseRate))
+        return usageError(streams, *problem);
     analysis::PairedBatch kind({chosen.confidence, chosen.interval, std::nullopt}, baseRate_);
     return file_.run(kind, streams);
 }

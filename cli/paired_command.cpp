@@ -50,23 +50,34 @@ std::variant<analysis::PairedOutcomes, std::string> outcomesOf(
 
 } // namespace
 
-PairedCommand::PairedCommand(CLI::App& parent)
-    : app_(parent.add_subcommand("paired", "Two binary tests on the same people: each test's sensitivity and "
-                                           "specificity, their differences and ratios, McNemar's tests"))
+std::variant<std::optional<double>, std::string> baseRateOption(const std::optional<std::string>& text)
 {
-    app_->footer(
-        "Give the counts of positive results among those with the condition (--with) and those without\n"
-        "(--without), each as BOTH,A_ONLY,B_ONLY,NEITHER: positive on both tests, on test A only, on test B\n"
-        "only, on neither. Or give a CSV file of people with --truth, --test-a and --test-b.\n\n"
-        "It reports each test's sensitivity and specificity with intervals; the differences A − B with\n"
-        "Newcombe's (1998) interval for paired proportions (method 10) and McNemar's test (the χ² without\n"
-        "continuity correction, the exact binomial p and the mid-p); the relative sensitivity and\n"
-        "specificity (A / B) with log intervals; the relative PPV and NPV (Moskowitz and Pepe 2006) at the\n"
-        "sample's base rate or --base-rate; and Cohen's kappa between the tests.\n\n"
-        "Examples:\n"
-        "  varnelle-cli paired --with 36,12,2,0 --without 1,3,6,40\n"
-        "  varnelle-cli paired people.csv --truth disease --test-a ct --test-b mri --positive yes\n"
-        "  varnelle-cli paired batch studies.csv -o results.csv\n\n" +
+    if (!text)
+        return std::nullopt;
+    const auto value = analysis::readNumberText(*text);
+    const double* number = std::get_if<double>(&value);
+    if (!number || !(*number >= 0 && *number <= 1))
+        return std::string("--base-rate must be a number from 0 to 1, such as 0.32.");
+    return *number;
+}
+
+PairedCommand::PairedCommand(CLI::App& parent)
+    : app_(parent.add_subcommand("paired",
+          "Two binary tests on the same people: each test's sensitivity and "
+          "specificity, their differences and ratios, McNemar's tests"))
+{
+    app_->footer("Give the counts of positive results among those with the condition (--with) and those without\n"
+                 "(--without), each as BOTH,A_ONLY,B_ONLY,NEITHER: positive on both tests, on test A only, on test B\n"
+                 "only, on neither. Or give a CSV file of people with --truth, --test-a and --test-b.\n\n"
+                 "It reports each test's sensitivity and specificity with intervals; the differences A − B with\n"
+                 "Newcombe's (1998) interval for paired proportions (method 10) and McNemar's test (the χ² without\n"
+                 "continuity correction, the exact binomial p and the mid-p); the relative sensitivity and\n"
+                 "specificity (A / B) with log intervals; the relative PPV and NPV (Moskowitz and Pepe 2006) at the\n"
+                 "sample's base rate or --base-rate; and Cohen's kappa between the tests.\n\n"
+                 "Examples:\n"
+                 "  varnelle-cli paired --with 36,12,2,0 --without 1,3,6,40\n"
+                 "  varnelle-cli paired people.csv --truth disease --test-a ct --test-b mri --positive yes\n"
+                 "  varnelle-cli paired batch studies.csv -o results.csv\n\n" +
         std::string(exitStatusHelp));
     app_->add_option("FILE", file_, "A CSV file of people, one a row (- for standard input), instead of the counts")
         ->type_name("FILE");
@@ -143,7 +154,10 @@ int PairedCommand::run(const Streams& streams)
             "COLUMN; or paired batch FILE for a file of studies.");
     if (fromFile && !(truth_ && testA_ && testB_))
         return usageError(streams,
-            std::string("paired FILE needs ") + (!truth_ ? "--truth" : !testA_ ? "--test-a" : "--test-b") +
+            std::string("paired FILE needs ") +
+                (!truth_          ? "--truth"
+                        : !testA_ ? "--test-a"
+                                  : "--test-b") +
                 ": the columns of the truth and of the two tests' results, such as --truth disease --test-a ct "
                 "--test-b mri.");
     const auto options = options_.read();
@@ -153,13 +167,10 @@ int PairedCommand::run(const Streams& streams)
     if (const auto problem = confidenceProblem(chosen.confidence))
         return usageError(streams, *problem);
     analysis::PairedOptions paired{chosen.confidence, chosen.interval, std::nullopt};
-    if (baseRate_) {
-        const auto value = analysis::readNumberText(*baseRate_);
-        const double* number = std::get_if<double>(&value);
-        if (!number || !(*number >= 0 && *number <= 1))
-            return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32.");
-        paired.baseRate = *number;
-    }
+    const auto baseRate = baseRateOption(baseRate_);
+    if (const auto* problem = std::get_if<std::string>(&baseRate))
+        return usageError(streams, *problem);
+    paired.baseRate = std::get<std::optional<double>>(baseRate);
 
     analysis::PairedStudy study;
     std::vector<std::string> fileNotes;

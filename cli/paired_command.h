@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace varnelle::cli {
@@ -38,5 +39,9 @@ private:
     std::string digits_ = "4";
     CLI::Option* digitsOption_ = nullptr;
 };
+
+// --base-rate's value, read as a number from 0 to 1: none when not given, or
+// what is wrong with it.
+std::variant<std::optional<double>, std::string> baseRateOption(const std::optional<std::string>& text);
 
 } // namespace varnelle::cli

@@ -13,6 +13,19 @@ namespace varnelle::cli {
 
 namespace {
 
+// "--alternative two-sided" or "one-sided": whether the test is two-sided.
+std::variant<bool, std::string> twoSidedFrom(const std::optional<std::string>& text)
+{
+    if (!text)
+        return true;
+    const std::string folded = analysis::foldedHeaderName(*text);
+    if (folded == "two_sided" || folded == "two")
+        return true;
+    if (folded == "one_sided" || folded == "one" || folded == "greater")
+        return false;
+    return "--alternative: " + analysis::quotedForMessage(*text) + " is not two-sided or one-sided.";
+}
+
 // An option's number, absent when not given, or what is wrong with it.
 struct Numbers {
     const std::map<std::string, std::optional<std::string>>& texts;
@@ -31,6 +44,15 @@ struct Numbers {
         return std::get<double>(value);
     }
     double get(const std::string& name, double otherwise) { return get(name).value_or(otherwise); }
+    // --alternative: whether the test is two-sided (the default).
+    bool twoSided()
+    {
+        const auto found = texts.find("--alternative");
+        const auto sides = twoSidedFrom(found == texts.end() ? std::nullopt : found->second);
+        if (const auto* wrong = std::get_if<std::string>(&sides); wrong && problem.empty())
+            problem = *wrong;
+        return !std::holds_alternative<bool>(sides) || std::get<bool>(sides);
+    }
     // A number the plan cannot go without.
     double needed(const std::string& name, const std::string& example)
     {
@@ -40,19 +62,6 @@ struct Numbers {
         return value.value_or(0);
     }
 };
-
-// "--alternative two-sided" or "one-sided": whether the test is two-sided.
-std::variant<bool, std::string> twoSidedFrom(const std::optional<std::string>& text)
-{
-    if (!text)
-        return true;
-    const std::string folded = analysis::foldedHeaderName(*text);
-    if (folded == "two_sided" || folded == "two")
-        return true;
-    if (folded == "one_sided" || folded == "one" || folded == "greater")
-        return false;
-    return "--alternative: " + analysis::quotedForMessage(*text) + " is not two-sided or one-sided.";
-}
 
 const char* const designList = "2afc, mafc (with --alternatives), triangle, duo-trio, tetrad, abx, same-different "
                                "(with --model independent or differencing)";
@@ -75,10 +84,20 @@ void PlanCommand::option(
     Plan& plan, const std::string& name, const std::string& help, const std::string& type, const std::string& group)
 {
     auto& text = plan.texts[name];
-    plan.app->add_option_function<std::string>(
-                name, [&text](const std::string& value) { text = value; }, help)
+    plan.app
+        ->add_option_function<std::string>(
+            name, [&text](const std::string& value) { text = value; }, help)
         ->type_name(type)
         ->group(group);
+}
+
+void PlanCommand::testOptions(Plan& plan, const std::string& nHelp, bool sides)
+{
+    option(plan, "--power", "The power wanted, such as 0.8", "P");
+    option(plan, "--n", nHelp, "N");
+    option(plan, "--alpha", "The test's significance level (default 0.05)", "A");
+    if (sides)
+        option(plan, "--alternative", "two-sided (the default) or one-sided", "SIDES");
 }
 
 PlanCommand::PlanCommand(CLI::App& parent)
@@ -100,15 +119,18 @@ PlanCommand::PlanCommand(CLI::App& parent)
         const std::string measure = specificity ? "specificity" : "sensitivity";
         const std::string group = specificity ? "without" : "with";
         Plan& plan = add(measure, "The people needed to estimate a " + measure + " to ±W (Buderer 1996)",
-            "n = z² P(1 − P) / W² people " + group + " the condition (z for the confidence), and with a base rate B\n"
-            "all people N = n / " + (specificity ? "(1 − B)" : "B") +
-            " (Buderer 1996). Beside it, the exact (Clopper–Pearson) interval at the\n"
-            "expected count of that n, and its half-width. Example:\n"
-            "  varnelle-cli plan " + measure + " --expected 0.9 --half-width 0.05 --base-rate 0.2");
+            "n = z² P(1 − P) / W² people " + group +
+                " the condition (z for the confidence), and with a base rate B\n"
+                "all people N = n / " +
+                (specificity ? "(1 − B)" : "B") +
+                " (Buderer 1996). Beside it, the exact (Clopper–Pearson) interval at the\n"
+                "expected count of that n, and its half-width. Example:\n"
+                "  varnelle-cli plan " +
+                measure + " --expected 0.9 --half-width 0.05 --base-rate 0.2");
         option(plan, "--expected", "The " + measure + " expected, from 0 to 1", "P");
         option(plan, "--half-width", "The half-width W of the interval wanted, such as 0.05", "W");
-        option(plan, "--base-rate", "The base rate (prevalence) where people are recruited, for all people needed",
-            "B");
+        option(
+            plan, "--base-rate", "The base rate (prevalence) where people are recruited, for all people needed", "B");
         option(plan, "--confidence", "Confidence level of the interval (default 0.95)", "C");
     }
     {
@@ -125,11 +147,8 @@ PlanCommand::PlanCommand(CLI::App& parent)
         option(plan, "--auc", "The area expected (of test A), between 0 and 1", "A");
         option(plan, "--auc-b", "A second area, of test B on the same cases", "A2");
         option(plan, "--correlation", "The correlation of the two areas' estimates, with --auc-b", "R");
-        option(plan, "--power", "The power wanted, such as 0.8", "P");
-        option(plan, "--n", "The cases with the condition, for the power they give", "N");
-        option(plan, "--alpha", "The test's significance level (default 0.05)", "A");
+        testOptions(plan, "The cases with the condition, for the power they give", true);
         option(plan, "--ratio", "Cases without the condition for each case with it (default 1)", "K");
-        option(plan, "--alternative", "two-sided (the default) or one-sided", "SIDES");
         option(plan, "--variance", "obuchowski (the default) or hanley-mcneil", "NAME");
     }
     {
@@ -158,9 +177,7 @@ PlanCommand::PlanCommand(CLI::App& parent)
                 "  varnelle-cli plan design --design mafc --alternatives 4 --d-prime 1.2 --n 30");
         option(plan, "--design", "The design, as design names it", "NAME");
         option(plan, "--d-prime", "The d′ expected, 0 or more", "D");
-        option(plan, "--power", "The power wanted, such as 0.8", "P");
-        option(plan, "--n", "The trials, for the power they give", "N");
-        option(plan, "--alpha", "The test's significance level (default 0.05)", "A");
+        testOptions(plan, "The trials, for the power they give", false);
         option(plan, "--alternatives", "The alternatives of mafc, 2 or more", "M");
         option(plan, "--model", "Same-different: independent (the default) or differencing", "NAME");
     }
@@ -173,10 +190,7 @@ PlanCommand::PlanCommand(CLI::App& parent)
         option(plan, "--sensitivity-a", "Test A's sensitivity expected", "P1");
         option(plan, "--sensitivity-b", "Test B's sensitivity expected", "P2");
         option(plan, "--discordant", "The share of people with the condition on whom the tests disagree", "Q");
-        option(plan, "--power", "The power wanted, such as 0.8", "P");
-        option(plan, "--n", "The people with the condition, for the power they give", "N");
-        option(plan, "--alpha", "The test's significance level (default 0.05)", "A");
-        option(plan, "--alternative", "two-sided (the default) or one-sided", "SIDES");
+        testOptions(plan, "The people with the condition, for the power they give", true);
         option(plan, "--base-rate", "The base rate where people are recruited, for all people needed", "B");
     }
 }
@@ -225,10 +239,7 @@ int PlanCommand::run(const Streams& streams)
         plan.nPositive = numbers.get("--n");
         plan.alpha = numbers.get("--alpha", 0.05);
         plan.ratio = numbers.get("--ratio", 1);
-        const auto sides = twoSidedFrom(text("--alternative"));
-        if (const auto* problem = std::get_if<std::string>(&sides); problem && numbers.problem.empty())
-            numbers.problem = *problem;
-        plan.twoSided = std::holds_alternative<bool>(sides) && std::get<bool>(sides);
+        plan.twoSided = numbers.twoSided();
         if (const auto& variance = text("--variance")) {
             const std::string folded = analysis::foldedHeaderName(*variance);
             if (folded == "hanley_mcneil" || folded == "hanley")
@@ -250,20 +261,21 @@ int PlanCommand::run(const Streams& streams)
         analysis::DesignPlan plan;
         const auto& name = text("--design");
         if (!name)
-            return usageError(
-                streams, std::string("plan design needs --design, one of ") + designList + ", such as --design triangle.");
+            return usageError(streams,
+                std::string("plan design needs --design, one of ") + designList + ", such as --design triangle.");
         const auto design = analysis::designFromName(*name);
         if (!design)
             return usageError(streams,
                 "--design: " + analysis::quotedForMessage(*name) + " is not a design; the designs are " + designList +
                     ".");
         plan.design = design->design;
-        const auto alternatives = design->alternatives ? std::optional<double>(*design->alternatives)
-                                                       : numbers.get("--alternatives");
+        const auto alternatives =
+            design->alternatives ? std::optional<double>(*design->alternatives) : numbers.get("--alternatives");
         if (plan.design == analysis::Design::MultipleAfc) {
             if (!alternatives && numbers.problem.empty())
                 numbers.problem = "mafc needs --alternatives, the number of alternatives, such as --alternatives 4.";
-            else if (alternatives && !(*alternatives >= 2 && *alternatives <= 1000 && *alternatives == std::floor(*alternatives)) &&
+            else if (alternatives &&
+                !(*alternatives >= 2 && *alternatives <= 1000 && *alternatives == std::floor(*alternatives)) &&
                 numbers.problem.empty())
                 numbers.problem = "--alternatives: give a whole number from 2 to 1000.";
             plan.alternatives = static_cast<int>(alternatives.value_or(2));
@@ -275,8 +287,8 @@ int PlanCommand::run(const Streams& streams)
             if (plan.design != analysis::Design::SameDifferent)
                 return usageError(streams, "--model is for same-different.");
             if (!chosenModel)
-                return usageError(streams,
-                    "--model: " + analysis::quotedForMessage(*model) + " is not independent or differencing.");
+                return usageError(
+                    streams, "--model: " + analysis::quotedForMessage(*model) + " is not independent or differencing.");
             plan.model = *chosenModel;
         }
         plan.dPrime = numbers.needed("--d-prime", "1");
@@ -293,15 +305,12 @@ int PlanCommand::run(const Streams& streams)
         plan.nWithCondition = numbers.get("--n");
         plan.alpha = numbers.get("--alpha", 0.05);
         plan.baseRate = numbers.get("--base-rate");
-        const auto sides = twoSidedFrom(text("--alternative"));
-        if (const auto* problem = std::get_if<std::string>(&sides); problem && numbers.problem.empty())
-            numbers.problem = *problem;
-        plan.twoSided = std::holds_alternative<bool>(sides) && std::get<bool>(sides);
+        plan.twoSided = numbers.twoSided();
         outcome = planPaired(plan);
     }
     if (!numbers.problem.empty())
-        return usageError(streams,
-            numbers.problem.rfind("needs", 0) == 0 ? "plan " + what + " " + numbers.problem : numbers.problem);
+        return usageError(
+            streams, numbers.problem.rfind("needs", 0) == 0 ? "plan " + what + " " + numbers.problem : numbers.problem);
     if (const auto* problem = std::get_if<analysis::PlanProblem>(&outcome))
         return problem->aboutOption() ? usageError(streams, problem->message) : inputError(streams, problem->message);
     const auto& answer = std::get<analysis::PlanAnswer>(outcome);

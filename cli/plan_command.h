@@ -31,6 +31,8 @@ private:
     Plan& add(const std::string& name, const std::string& description, const std::string& footer);
     void option(Plan& plan, const std::string& name, const std::string& help, const std::string& type,
         const std::string& group = "Plan");
+    // --power, --n and --alpha, and --alternative where the test may be one-sided.
+    void testOptions(Plan& plan, const std::string& nHelp, bool sides);
 
     CLI::App* app_;
     std::vector<std::unique_ptr<Plan>> plans_;

@@ -116,8 +116,8 @@ PredictiveRatio predictiveRatio(const PairedStudy& study, bool positive, std::op
     const double cB = (1 - prior) * fB / (sB * qB) / nRight;
     const double gA = -(1 - prior) / qA / nWrong;
     const double gB = -(1 - prior) / qB / nWrong;
-    ratio.variance = deltaVariance({{{r.begin(), r.end()}, {cA - cB, cA, -cB, 0}},
-        {{w.begin(), w.end()}, {gA - gB, gA, -gB, 0}}});
+    ratio.variance =
+        deltaVariance({{{r.begin(), r.end()}, {cA - cB, cA, -cB, 0}}, {{w.begin(), w.end()}, {gA - gB, gA, -gB, 0}}});
     return ratio;
 }
 
@@ -144,8 +144,8 @@ PairedTest exported(const McNemarTest& test)
     return {test.chiSquare, test.p, test.exactP, test.midP};
 }
 
-void addRatio(const std::optional<RatioEstimate>& estimate, std::optional<double>& value,
-    std::optional<Interval>& interval)
+void addRatio(
+    const std::optional<RatioEstimate>& estimate, std::optional<double>& value, std::optional<Interval>& interval)
 {
     if (!estimate)
         return;

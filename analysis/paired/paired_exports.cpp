@@ -147,8 +147,8 @@ void writePairedCells(RowWriter& row, const PairedAnalysis& analysis)
             row.number(value ? std::optional(value->low) : std::nullopt);
             row.number(value ? std::optional(value->high) : std::nullopt);
         } else if constexpr (std::is_same_v<T, std::optional<PairedTest>>) {
-            for (const double number : {value ? value->chiSquare : 0, value ? value->p : 0,
-                     value ? value->exactP : 0, value ? value->midP : 0})
+            for (const double number : {value ? value->chiSquare : 0, value ? value->p : 0, value ? value->exactP : 0,
+                     value ? value->midP : 0})
                 row.number(value ? std::optional(number) : std::nullopt);
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
             row.text(joinedNotes(value));

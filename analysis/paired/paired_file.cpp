@@ -34,8 +34,8 @@ std::optional<bool> readTestResult(std::string_view text, const std::optional<st
         return std::nullopt;
     if (positive)
         return value == lowerCase(trimmedText(*positive));
-    for (const auto& [yes, no] : {std::pair{"positive", "negative"}, std::pair{"pos", "neg"}, std::pair{"+", "-"},
-             std::pair{"+", "−"}}) {
+    for (const auto& [yes, no] :
+        {std::pair{"positive", "negative"}, std::pair{"pos", "neg"}, std::pair{"+", "-"}, std::pair{"+", "−"}}) {
         if (value == yes)
             return true;
         if (value == no)
@@ -151,8 +151,9 @@ std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, con
     }
 
     if (file.missing > 0)
-        file.notes.push_back(rowsText(file.missing) + " with an empty truth or result (NA and the like), the first on line " +
-            std::to_string(firstMissingLine) + (file.missing == 1 ? ", was" : ", were") + " left out.");
+        file.notes.push_back(rowsText(file.missing) +
+            " with an empty truth or result (NA and the like), the first on line " + std::to_string(firstMissingLine) +
+            (file.missing == 1 ? ", was" : ", were") + " left out.");
     if (file.unreadable > 0)
         file.notes.push_back(rowsText(file.unreadable) + " that could not be read " +
             (file.unreadable == 1 ? "was" : "were") + " left out; the first, " + firstUnreadable);

@@ -38,10 +38,10 @@ std::optional<Interval> newcombePairedInterval(const PairedOutcomes& o, double z
     const double highFirst = first.high - p1;
     const double lowSecond = p2 - second.low;
     const double highSecond = second.high - p2;
-    const double below = std::sqrt(
-        std::max(lowFirst * lowFirst - 2 * phi * lowFirst * highSecond + highSecond * highSecond, 0.0));
-    const double above = std::sqrt(
-        std::max(highFirst * highFirst - 2 * phi * highFirst * lowSecond + lowSecond * lowSecond, 0.0));
+    const double below =
+        std::sqrt(std::max(lowFirst * lowFirst - 2 * phi * lowFirst * highSecond + highSecond * highSecond, 0.0));
+    const double above =
+        std::sqrt(std::max(highFirst * highFirst - 2 * phi * highFirst * lowSecond + lowSecond * lowSecond, 0.0));
     const double difference = (b - c) / n;
     return Interval{std::max(difference - below, -1.0), std::min(difference + above, 1.0)};
 }
@@ -55,7 +55,8 @@ McNemarTest mcnemarTest(double firstOnly, double secondOnly)
     test.discordant = true;
     const double gap = firstOnly - secondOnly;
     test.chiSquare = gap * gap / discordant;
-    test.p = boost::math::cdf(boost::math::complement(boost::math::chi_squared_distribution<double>(1), test.chiSquare));
+    test.p =
+        boost::math::cdf(boost::math::complement(boost::math::chi_squared_distribution<double>(1), test.chiSquare));
     const boost::math::binomial_distribution<double> binomial(discordant, 0.5);
     const double fewer = std::min(firstOnly, secondOnly);
     const double atMost = boost::math::cdf(binomial, fewer);

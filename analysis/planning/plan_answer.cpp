@@ -1,7 +1,7 @@
 #include "analysis/planning/plan_answer.h"
 
-#include "analysis/files/json_writer.h"
 #include "analysis/files/header_binding.h"
+#include "analysis/files/json_writer.h"
 
 namespace varnelle::analysis {
 

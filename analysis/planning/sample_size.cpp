@@ -38,8 +38,8 @@ const char* sidesName(bool twoSided)
     return twoSided ? "two-sided" : "one-sided";
 }
 
-std::optional<PlanProblem> commonProblem(double alpha, const std::optional<double>& power,
-    const std::optional<double>& n, const char* nOption)
+std::optional<PlanProblem> commonProblem(
+    double alpha, const std::optional<double>& power, const std::optional<double>& n, const char* nOption)
 {
     if (!inOpenUnit(alpha))
         return PlanProblem{"--alpha: " + numberInMessage(alpha) + " is not between 0 and 1; use a level such as 0.05."};
@@ -103,8 +103,9 @@ double binormalVariance(const Binormal& c, double kappa)
 // Cov(Â₁, Â₂) × n₁, the correlation r alike in both groups (b = 1).
 double binormalCovariance(const Binormal& c1, const Binormal& c2, double r, double kappa)
 {
-    return c1.f * c2.f * (r + r / kappa + r * r * c1.a * c2.a / 2) + c1.g * c2.g * (r * r + kappa * r * r) / (2 * kappa) +
-        c1.f * c2.g * r * r * c1.a / 2 + c2.f * c1.g * r * r * c2.a / 2;
+    return c1.f * c2.f * (r + r / kappa + r * r * c1.a * c2.a / 2) +
+        c1.g * c2.g * (r * r + kappa * r * r) / (2 * kappa) + c1.f * c2.g * r * r * c1.a / 2 +
+        c2.f * c1.g * r * r * c2.a / 2;
 }
 
 // Hanley and McNeil's (1982) SE² of an area from n₁ cases with the condition and n₀ without.
@@ -222,8 +223,8 @@ PlanOutcome planProportion(const ProportionPlan& plan)
         maybe("base_rate", "Base rate", plan.baseRate),
         field("confidence", "Confidence", plan.confidence),
         everyone ? count("n", "People in all", *everyone) : PlanField{"n", "People in all", std::monostate{}, true},
-        count(plan.specificity ? "n_without_condition" : "n_with_condition", "People " + side + " the condition",
-            group),
+        count(
+            plan.specificity ? "n_without_condition" : "n_with_condition", "People " + side + " the condition", group),
         maybe("exact_ci_low", "Exact interval, low", exact ? std::optional(exact->low) : std::nullopt),
         maybe("exact_ci_high", "Exact interval, high", exact ? std::optional(exact->high) : std::nullopt),
         maybe("exact_half_width", "Exact half-width",
@@ -330,9 +331,10 @@ PlanOutcome planAuc(const AucPlan& plan)
         answer.source = plan.aucB ? "Hanley and McNeil (1982), Radiology 143:29–36; (1983), Radiology 148:839–843"
                                   : "Hanley and McNeil (1982), Radiology 143:29–36";
     }
-    answer.notes.push_back(plan.twoSided ? "The test is two-sided at alpha, as pROC's power.roc.test: z_α = Φ⁻¹(1 − α/2), "
-                                           "the far tail left out of the power."
-                                         : "The test is one-sided at alpha: z_α = Φ⁻¹(1 − α).");
+    answer.notes.push_back(plan.twoSided
+            ? "The test is two-sided at alpha, as pROC's power.roc.test: z_α = Φ⁻¹(1 − α/2), "
+              "the far tail left out of the power."
+            : "The test is one-sided at alpha: z_α = Φ⁻¹(1 − α).");
     if (plan.power)
         answer.notes.push_back("The numbers of cases are rounded up, so the power they give is at least the power "
                                "wanted.");
@@ -374,8 +376,7 @@ PlanOutcome planDPrime(const DPrimePlan& plan)
                            "estimates d′ to that half-width."};
     const long long nSignal = std::max(1LL, roundedUp(plan.signalShare * raw));
     const long long nNoise = std::max(1LL, roundedUp((1 - plan.signalShare) * raw));
-    const double reached =
-        z * std::sqrt(signal / static_cast<double>(nSignal) + noise / static_cast<double>(nNoise));
+    const double reached = z * std::sqrt(signal / static_cast<double>(nSignal) + noise / static_cast<double>(nNoise));
 
     PlanAnswer answer;
     answer.what = "d-prime";
@@ -427,8 +428,8 @@ PlanOutcome planDesign(const DesignPlan& plan)
     if (atChance && plan.power)
         return PlanProblem{"At d′ = " + shortestText(plan.dPrime) +
             " the design is at chance: the test's power is its size, at most alpha (" + shortestText(plan.alpha) +
-            "), whatever the number of trials, so no number of trials reaches a power of " +
-            shortestText(*plan.power) + "."};
+            "), whatever the number of trials, so no number of trials reaches a power of " + shortestText(*plan.power) +
+            "."};
 
     double n = 0;
     std::optional<double> critical;
@@ -485,8 +486,8 @@ PlanOutcome planDesign(const DesignPlan& plan)
         answer.notes.push_back("With " + std::to_string(static_cast<long long>(n)) +
             " trials not even all correct is significant at alpha, so the power is 0.");
     if (plan.power && exactBinomialPower(n + 1, chance, correct, plan.alpha) < *plan.power)
-        answer.notes.push_back("Exact power rises unevenly with the number of trials: " +
-            std::to_string(static_cast<long long>(n) + 1) +
+        answer.notes.push_back(
+            "Exact power rises unevenly with the number of trials: " + std::to_string(static_cast<long long>(n) + 1) +
             " trials give less than the target again; this is the fewest that reach it.");
     return answer;
 }
@@ -498,7 +499,8 @@ PlanOutcome planPaired(const PairedPlan& plan)
     for (const auto& [option, value] :
         {std::pair{"--sensitivity-a", plan.sensitivityA}, std::pair{"--sensitivity-b", plan.sensitivityB}})
         if (!(value >= 0 && value <= 1))
-            return PlanProblem{std::string(option) + ": " + numberInMessage(value) + " is not a proportion from 0 to 1."};
+            return PlanProblem{
+                std::string(option) + ": " + numberInMessage(value) + " is not a proportion from 0 to 1."};
     if (!(plan.discordant > 0 && plan.discordant <= 1))
         return PlanProblem{"--discordant: " + numberInMessage(plan.discordant) +
             " is not a proportion above 0 and at most 1; give the share of people with the condition on whom the "
@@ -521,8 +523,7 @@ PlanOutcome planPaired(const PairedPlan& plan)
     if (plan.sensitivityA - aOnly < -tolerance || 1 - plan.sensitivityA - bOnly < -tolerance)
         return PlanProblem{"--discordant " + shortestText(psi) +
             " is more disagreement than these sensitivities allow: at most " +
-            shortestText(std::min(plan.sensitivityA + plan.sensitivityB,
-                2 - plan.sensitivityA - plan.sensitivityB)) +
+            shortestText(std::min(plan.sensitivityA + plan.sensitivityB, 2 - plan.sensitivityA - plan.sensitivityB)) +
             "."};
     const double spread = psi - delta * delta;
     const double za = alphaZ(plan.alpha, plan.twoSided);

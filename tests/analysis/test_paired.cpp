@@ -10,6 +10,8 @@
 #include "analysis/paired/paired_file.h"
 #include "calculation/number_text.h"
 
+#include "tests/reference_rows.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -77,19 +79,7 @@ private slots:
 
 void TestPaired::everyMeasureMatchesTheReference_data()
 {
-    QTest::addColumn<QJsonObject>("reference");
-    QFile file(qEnvironmentVariable("VARNELLE_TEST_DATA") + "/paired_reference.jsonl");
-    QVERIFY2(file.open(QIODevice::ReadOnly), "the reference table can be opened");
-    int cases = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.isEmpty())
-            continue;
-        const QJsonObject object = QJsonDocument::fromJson(line).object();
-        QTest::newRow(object["name"].toString().toUtf8().constData()) << object;
-        ++cases;
-    }
-    QVERIFY(cases >= 15);
+    reference_rows::addRows("paired_reference.jsonl", 15);
 }
 
 void TestPaired::everyMeasureMatchesTheReference()
@@ -142,9 +132,9 @@ void TestPaired::everyMeasureMatchesTheReference()
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
     // Every interval holds its estimate.
-    for (const char* key : {"sensitivity_a", "sensitivity_b", "specificity_a", "specificity_b",
-             "sensitivity_difference", "specificity_difference", "relative_sensitivity", "relative_specificity",
-             "relative_ppv", "relative_npv"}) {
+    for (const char* key :
+        {"sensitivity_a", "sensitivity_b", "specificity_a", "specificity_b", "sensitivity_difference",
+            "specificity_difference", "relative_sensitivity", "relative_specificity", "relative_ppv", "relative_npv"}) {
         const QJsonValue value = json[key];
         const QJsonArray interval = json[QString(key) + "_ci"].toArray();
         if (value.isNull())
@@ -192,9 +182,8 @@ void TestPaired::zeroCellsAndAgreement_data()
     QTest::newRow("tests agree on everyone with the condition")
         << QList<double>{30, 0, 0, 10, 4, 1, 2, 56} << sample << QStringList{}
         << "McNemar's test of the sensitivities has no discordant pairs";
-    QTest::newRow("tests agree on everyone")
-        << QList<double>{30, 0, 0, 10, 4, 0, 0, 56} << sample << QStringList{}
-        << "McNemar's test of the specificities has no discordant pairs";
+    QTest::newRow("tests agree on everyone") << QList<double>{30, 0, 0, 10, 4, 0, 0, 56} << sample << QStringList{}
+                                             << "McNemar's test of the specificities has no discordant pairs";
     QTest::newRow("neither positive with the condition")
         << QList<double>{0, 0, 0, 20, 0, 1, 2, 37} << sample << QStringList{"relative_sensitivity", "relative_ppv"}
         << "the relative sensitivity (0/0) is absent";
@@ -208,8 +197,8 @@ void TestPaired::zeroCellsAndAgreement_data()
     QTest::newRow("a given base rate needs both groups")
         << QList<double>{10, 2, 3, 5, 0, 0, 0, 0} << 0.3 << QStringList{"relative_ppv", "relative_npv"}
         << "The predictive values at a given base rate need people with and without the condition";
-    QTest::newRow("base rate 0: no PPV")
-        << QList<double>{10, 2, 3, 5, 4, 3, 2, 41} << 0.0 << QStringList{"relative_ppv"} << "The relative PPV is absent";
+    QTest::newRow("base rate 0: no PPV") << QList<double>{10, 2, 3, 5, 4, 3, 2, 41} << 0.0
+                                         << QStringList{"relative_ppv"} << "The relative PPV is absent";
     QTest::newRow("each test one result for all")
         << QList<double>{10, 0, 0, 0, 10, 0, 0, 0} << sample << QStringList{"kappa", "relative_specificity"}
         << "kappa is undefined";
@@ -308,8 +297,8 @@ void TestPaired::fileOfPeople()
     QFETCH(QList<double>, counts);
     QFETCH(QString, note);
     std::istringstream in(file.toStdString());
-    PairedFileSettings settings{"truth", "a", QTest::currentDataTag() == QString("a column twice") ? "A" : "b",
-        std::nullopt, std::nullopt, 0};
+    PairedFileSettings settings{
+        "truth", "a", QTest::currentDataTag() == QString("a column twice") ? "A" : "b", std::nullopt, std::nullopt, 0};
     if (file.startsWith("Disease"))
         settings = {"disease", "ct", "mri", std::nullopt, std::nullopt, 0};
     if (!positive.isEmpty())
@@ -328,8 +317,8 @@ void TestPaired::fileOfPeople()
     const auto& people = std::get<PairedFile>(read);
     const PairedOutcomes& w = people.study.with;
     const PairedOutcomes& o = people.study.without;
-    QCOMPARE((QList<double>{w.both, w.firstOnly, w.secondOnly, w.neither, o.both, o.firstOnly, o.secondOnly,
-                 o.neither}),
+    QCOMPARE(
+        (QList<double>{w.both, w.firstOnly, w.secondOnly, w.neither, o.both, o.firstOnly, o.secondOnly, o.neither}),
         counts);
     if (!note.isEmpty())
         QVERIFY2(joined(people.notes).contains(note), qPrintable(joined(people.notes)));
@@ -349,16 +338,18 @@ void TestPaired::batchRowIsTheStudyAlone()
     QCOMPARE(std::get<BatchSummary>(outcome).errors, std::uint64_t(1));
     const QStringList rows = QString::fromStdString(out.str()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 3);
-    const QJsonObject alone =
-        QJsonDocument::fromJson(QByteArray::fromStdString(pairedJson(analysed({{36, 12, 2, 0}, {1, 3, 6, 40}}))))
-            .object();
+    const QJsonObject alone = QJsonDocument::fromJson(
+        QByteArray::fromStdString(pairedJson(analysed({{36, 12, 2, 0},
+            {1, 3, 6, 40}})))).object();
     const QJsonObject given = QJsonDocument::fromJson(
         QByteArray::fromStdString(pairedJson(analysed({{36, 12, 2, 0}, {1, 3, 6, 40}}, {0.95, {}, 0.1}))))
                                   .object();
     const QJsonObject first = QJsonDocument::fromJson(rows[0].toUtf8()).object();
     const QJsonObject second = QJsonDocument::fromJson(rows[1].toUtf8()).object();
-    QCOMPARE(first["sensitivity_difference_ci_low"].toDouble(), alone["sensitivity_difference_ci"].toArray()[0].toDouble());
-    QCOMPARE(first["mcnemar_specificity_mid_p"].toDouble(), alone["mcnemar_specificity"].toObject()["mid_p"].toDouble());
+    QCOMPARE(
+        first["sensitivity_difference_ci_low"].toDouble(), alone["sensitivity_difference_ci"].toArray()[0].toDouble());
+    QCOMPARE(
+        first["mcnemar_specificity_mid_p"].toDouble(), alone["mcnemar_specificity"].toObject()["mid_p"].toDouble());
     QCOMPARE(first["relative_ppv"].toDouble(), alone["relative_ppv"].toDouble());
     QCOMPARE(first["used_base_rate"].toDouble(), 0.5);
     QCOMPARE(second["relative_ppv_ci_high"].toDouble(), given["relative_ppv_ci"].toArray()[1].toDouble());

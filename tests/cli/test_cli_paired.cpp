@@ -6,6 +6,8 @@
 #include "calculation/number_text.h"
 #include "tests/cli/cli_run.h"
 
+#include "tests/reference_rows.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -104,8 +106,8 @@ void TestCliPaired::fileOfPeopleGivesTheSameAsCounts()
     add(6, "No", "neg", "pos");
     add(40, "no", "neg", "neg");
     add(1, "NA", "pos", "pos");
-    const Run run = cli({"paired", "-", "--truth", "disease", "--test-a", "ct", "--test-b", "mri", "--json"},
-        file.toStdString());
+    const Run run =
+        cli({"paired", "-", "--truth", "disease", "--test-a", "ct", "--test-b", "mri", "--json"}, file.toStdString());
     QCOMPARE(run.status, 0);
     QJsonObject fromFile = jsonOf(run);
     QJsonObject fromCounts = jsonOf(cli(example + QStringList{"--json"}));
@@ -115,7 +117,8 @@ void TestCliPaired::fileOfPeopleGivesTheSameAsCounts()
     QCOMPARE(fromFile, fromCounts);
 
     // A value that is not a result: left out, named, and the exit status 1.
-    const Run bad = cli({"paired", "-", "--truth", "t", "--test-a", "a", "--test-b", "b"}, "t,a,b\n1,1,0\n0,maybe,1\n0,0,0\n");
+    const Run bad =
+        cli({"paired", "-", "--truth", "t", "--test-a", "a", "--test-b", "b"}, "t,a,b\n1,1,0\n0,maybe,1\n0,0,0\n");
     QCOMPARE(bad.status, 1);
     QVERIFY2(bad.out.contains("line 3: a: \"maybe\" is not a test result"), qPrintable(bad.out));
     QVERIFY(bad.err.contains("1 row could not be read and was left out"));
@@ -153,19 +156,7 @@ void TestCliPaired::pairedBatchKeepsEveryRow()
 
 void TestCliPaired::planMatchesTheReference_data()
 {
-    QTest::addColumn<QJsonObject>("reference");
-    QFile file(qEnvironmentVariable("VARNELLE_TEST_DATA") + "/planning_reference.jsonl");
-    QVERIFY2(file.open(QIODevice::ReadOnly), "the reference table can be opened");
-    int cases = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.isEmpty())
-            continue;
-        const QJsonObject object = QJsonDocument::fromJson(line).object();
-        QTest::newRow(object["name"].toString().toUtf8().constData()) << object;
-        ++cases;
-    }
-    QVERIFY(cases >= 25);
+    reference_rows::addRows("planning_reference.jsonl", 25);
 }
 
 void TestCliPaired::planMatchesTheReference()
@@ -186,14 +177,18 @@ void TestCliPaired::planMatchesTheReference()
         const QJsonValue want = it.value();
         if (want.isNull() || got.isNull()) {
             if (want.isNull() != got.isNull())
-                wrong << it.key() + (got.isNull() ? ": null" : ": present") + ", expected " + want.toVariant().toString();
+                wrong << it.key() + (got.isNull() ? ": null" : ": present") + ", expected " +
+                        want.toVariant().toString();
         } else if (want.isDouble()) { // a count: exactly
             if (got.toDouble() != want.toDouble())
                 wrong << QStringLiteral("%1: %2, expected %3").arg(it.key()).arg(got.toDouble()).arg(want.toDouble());
         } else {
             const double expected = number(want);
             if (!(std::abs(got.toDouble() - expected) <= 1e-12 * std::max(std::abs(expected), 1e-3)))
-                wrong << QStringLiteral("%1: %2, expected %3").arg(it.key()).arg(got.toDouble(), 0, 'g', 17).arg(want.toString());
+                wrong << QStringLiteral("%1: %2, expected %3")
+                             .arg(it.key())
+                             .arg(got.toDouble(), 0, 'g', 17)
+                             .arg(want.toString());
         }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
@@ -213,27 +208,33 @@ void TestCliPaired::exitStatusesAndMessages_data()
                                       << "One-sided because a proportion correct below chance";
     QTest::newRow("plan auc help") << QStringList{"plan", "auc", "--help"} << 0 << "as pROC's power.roc.test uses";
     // Usage errors.
-    QTest::newRow("paired without counts") << QStringList{"paired"} << 2 << "paired needs the counts of positive results";
+    QTest::newRow("paired without counts")
+        << QStringList{"paired"} << 2 << "paired needs the counts of positive results";
     QTest::newRow("counts and a file") << example + QStringList{"-"} << 2 << "not both";
-    QTest::newRow("file without --test-b") << QStringList{"paired", "x.csv", "--truth", "t", "--test-a", "a"} << 2
-                                           << "paired FILE needs --test-b";
-    QTest::newRow("base rate outside [0, 1]") << example + QStringList{"--base-rate", "1.5"} << 2
-                                              << "--base-rate must be a number from 0 to 1";
+    QTest::newRow("file without --test-b")
+        << QStringList{"paired", "x.csv", "--truth", "t", "--test-a", "a"} << 2 << "paired FILE needs --test-b";
+    QTest::newRow("base rate outside [0, 1]")
+        << example + QStringList{"--base-rate", "1.5"} << 2 << "--base-rate must be a number from 0 to 1";
     QTest::newRow("plan without what") << QStringList{"plan"} << 2 << "plan needs what to plan";
-    QTest::newRow("plan sensitivity without --expected") << QStringList{"plan", "sensitivity", "--half-width", "0.05"}
-                                                         << 2 << "plan sensitivity needs --expected, such as --expected 0.9.";
-    QTest::newRow("alpha outside (0, 1)") << QStringList{"plan", "auc", "--auc", "0.8", "--power", "0.9", "--alpha", "5"}
-                                          << 2 << "--alpha: 5 is not between 0 and 1";
-    QTest::newRow("power and n") << QStringList{"plan", "auc", "--auc", "0.8", "--power", "0.9", "--n", "20"} << 2
-                                 << "--power and --n are both given: give --power for the number needed, or --n for the power it gives.";
-    QTest::newRow("two areas without a correlation") << QStringList{"plan", "auc", "--auc", "0.8", "--auc-b", "0.7", "--power", "0.8"}
-                                                     << 2 << "--auc-b needs --correlation";
+    QTest::newRow("plan sensitivity without --expected")
+        << QStringList{"plan", "sensitivity", "--half-width", "0.05"} << 2
+        << "plan sensitivity needs --expected, such as --expected 0.9.";
+    QTest::newRow("alpha outside (0, 1)")
+        << QStringList{"plan", "auc", "--auc", "0.8", "--power", "0.9", "--alpha", "5"} << 2
+        << "--alpha: 5 is not between 0 and 1";
+    QTest::newRow("power and n")
+        << QStringList{"plan", "auc", "--auc", "0.8", "--power", "0.9", "--n", "20"} << 2
+        << "--power and --n are both given: give --power for the number needed, or --n for the power it gives.";
+    QTest::newRow("two areas without a correlation")
+        << QStringList{"plan", "auc", "--auc", "0.8", "--auc-b", "0.7", "--power", "0.8"} << 2
+        << "--auc-b needs --correlation";
     QTest::newRow("not a number") << QStringList{"plan", "d-prime", "--d-prime", "1,5", "--half-width", "0.2"} << 2
                                   << "--d-prime: \"1,5\" is not a number";
-    QTest::newRow("unknown design") << QStringList{"plan", "design", "--design", "triangel", "--d-prime", "1", "--power", "0.8"}
+    QTest::newRow("unknown design") << QStringList{"plan", "design", "--design", "triangel", "--d-prime", "1",
+                                           "--power", "0.8"}
                                     << 2 << "--design: \"triangel\" is not a design";
-    QTest::newRow("misspelt plan option") << QStringList{"plan", "auc", "--powr", "0.8"} << 2
-                                          << "did you mean --power?";
+    QTest::newRow("misspelt plan option")
+        << QStringList{"plan", "auc", "--powr", "0.8"} << 2 << "did you mean --power?";
     // Options that contradict each other.
     QTest::newRow("too little disagreement")
         << QStringList{"plan", "paired", "--sensitivity-a", "0.9", "--sensitivity-b", "0.7", "--discordant", "0.1",

@@ -39,41 +39,14 @@ from pathlib import Path
 
 from mpmath import mp, mpf
 
+# The single proportion's intervals, as the 2×2 reference writes them.
+from generate_analysis_reference import clopper_pearson, wilson
+
 mp.dps = 50
 
 
 def z_two_sided(confidence):
     return -mp.sqrt(2) * mp.erfinv(2 * ((1 - confidence) / 2) - 1)
-
-
-def wilson(x, n, z):
-    p = x / n
-    centre = (p + z * z / (2 * n)) / (1 + z * z / n)
-    half = z / (1 + z * z / n) * mp.sqrt(p * (1 - p) / n + z * z / (4 * n * n))
-    low, high = centre - half, centre + half
-    if x == 0:
-        low = mpf(0)
-    if x == n:
-        high = mpf(1)
-    return [max(mpf(0), low), min(mpf(1), high)]
-
-
-def beta_quantile(q, a, b):
-    lo, hi = mpf(0), mpf(1)
-    for _ in range(200):
-        mid = (lo + hi) / 2
-        if mp.betainc(a, b, 0, mid, regularized=True) < q:
-            lo = mid
-        else:
-            hi = mid
-    return (lo + hi) / 2
-
-
-def clopper_pearson(x, n, confidence):
-    alpha = (1 - confidence) / 2
-    low = mpf(0) if x == 0 else beta_quantile(alpha, x, n - x + 1)
-    high = mpf(1) if x == n else beta_quantile(1 - alpha, x + 1, n - x)
-    return [low, high]
 
 
 def newcombe10(a, b, c, d, z):

@@ -29,6 +29,8 @@ from pathlib import Path
 
 from mpmath import mp, mpf
 
+from generate_analysis_reference import clopper_pearson
+
 mp.dps = 50
 Phi = mp.ncdf
 
@@ -55,26 +57,13 @@ def text(value):
     return mp.nstr(value, 25, strip_zeros=False) if value != 0 else "0"
 
 
-def beta_quantile(q, a, b):
-    lo, hi = mpf(0), mpf(1)
-    for _ in range(200):
-        mid = (lo + hi) / 2
-        if mp.betainc(a, b, 0, mid, regularized=True) < q:
-            lo = mid
-        else:
-            hi = mid
-    return (lo + hi) / 2
-
-
 def proportion(specificity, expected, half_width, base_rate=None, confidence="0.95"):
     p, w, conf = mpf(expected), mpf(half_width), mpf(confidence)
     z = quantile(1 - (1 - conf) / 2)
     raw = z * z * p * (1 - p) / (w * w)
     group = max(1, ceil_count(raw))
     x = int(mp.floor(p * group + mpf("0.5")))
-    alpha = (1 - conf) / 2
-    low = mpf(0) if x == 0 else beta_quantile(alpha, x, group - x + 1)
-    high = mpf(1) if x == group else beta_quantile(1 - alpha, x + 1, group - x)
+    low, high = clopper_pearson(x, group, conf)
     out = {("n_without_condition" if specificity else "n_with_condition"): group,
            "exact_ci_low": low, "exact_ci_high": high, "exact_half_width": (high - low) / 2, "n": None}
     if base_rate is not None:
