@@ -15,21 +15,19 @@ namespace varnelle::cli {
 namespace {
 
 // The four counts of --with or --without: "36,12,2,0" or "36 12 2 0".
-std::variant<analysis::PairedOutcomes, std::string> outcomesOf(
-    const char* option, const std::vector<std::string>& texts)
+std::variant<analysis::PairedOutcomes, std::string> outcomesOf(const char* option, const std::string& text)
 {
     std::vector<std::string> items;
-    for (const std::string& text : texts)
-        for (std::string& item : splitList(text, true)) {
-            std::size_t at = 0;
-            while ((at = item.find_first_not_of(" \t", at)) != std::string::npos) {
-                const std::size_t end = std::min(item.find_first_of(" \t", at), item.size());
-                items.push_back(item.substr(at, end - at));
-                at = end;
-            }
-            if (item.find_first_not_of(" \t") == std::string::npos)
-                items.emplace_back();
+    for (std::string& item : splitList(text, true)) {
+        std::size_t at = 0;
+        while ((at = item.find_first_not_of(" \t", at)) != std::string::npos) {
+            const std::size_t end = std::min(item.find_first_of(" \t", at), item.size());
+            items.push_back(item.substr(at, end - at));
+            at = end;
         }
+        if (item.find_first_not_of(" \t") == std::string::npos)
+            items.emplace_back();
+    }
     const std::string example = std::string(" such as ") + option + " 36,12,2,0.";
     if (items.size() != 4)
         return std::string(option) + " has " + std::to_string(items.size()) +
@@ -79,17 +77,18 @@ PairedCommand::PairedCommand(CLI::App& parent)
                  "  varnelle-cli paired people.csv --truth disease --test-a ct --test-b mri --positive yes\n"
                  "  varnelle-cli paired batch studies.csv -o results.csv\n\n" +
         std::string(exitStatusHelp));
-    app_->add_option("FILE", file_, "A CSV file of people, one a row (- for standard input), instead of the counts")
-        ->type_name("FILE");
+    app_->add_option("FILE", file_, "A CSV file of people, one a row (- for standard input), instead of the counts");
     const std::string counts = "Counts";
     // One argument each, so that a FILE after them stays FILE.
-    app_->add_option("--with", with_, "Positive results among those with the condition: both, A only, B only, neither")
+    app_->add_option_function<std::string>(
+            "--with", [this](const std::string& value) { with_ = value; },
+            "Positive results among those with the condition: both, A only, B only, neither")
         ->type_name("BOTH,A_ONLY,B_ONLY,NEITHER")
-        ->allow_extra_args(false)
         ->group(counts);
-    app_->add_option("--without", without_, "The same among those without the condition")
+    app_->add_option_function<std::string>(
+            "--without", [this](const std::string& value) { without_ = value; },
+            "The same among those without the condition")
         ->type_name("BOTH,A_ONLY,B_ONLY,NEITHER")
-        ->allow_extra_args(false)
         ->group(counts);
     const std::string columns = "File of people";
     const auto text = [&](const char* name, std::optional<std::string>& target, const char* help, const char* type) {
@@ -140,7 +139,7 @@ int PairedCommand::run(const Streams& streams)
         return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
     if (json_ && (digitsOption_->count() > 0))
         return usageError(streams, "--digits is for the report; --json always gives every digit.");
-    const bool counts = !with_.empty() || !without_.empty();
+    const bool counts = with_ || without_;
     const bool fromFile = !file_.empty();
     const bool columns = truth_ || testA_ || testB_ || positive_ || testPositive_ || !delimiter_.empty();
     if (counts && (fromFile || columns))
@@ -177,10 +176,10 @@ int PairedCommand::run(const Streams& streams)
     std::uint64_t unreadable = 0;
     if (counts) {
         for (const bool with : {true, false}) {
-            const auto& texts = with ? with_ : without_;
-            if (texts.empty())
+            const auto& text = with ? with_ : without_;
+            if (!text)
                 continue; // a group not counted is empty
-            auto read = outcomesOf(with ? "--with" : "--without", texts);
+            auto read = outcomesOf(with ? "--with" : "--without", *text);
             if (const auto* problem = std::get_if<std::string>(&read))
                 return inputError(streams, *problem);
             (with ? study.with : study.without) = std::get<analysis::PairedOutcomes>(read);

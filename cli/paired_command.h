@@ -25,8 +25,8 @@ public:
 private:
     CLI::App* app_;
     std::string file_;
-    std::vector<std::string> with_;
-    std::vector<std::string> without_;
+    std::optional<std::string> with_;
+    std::optional<std::string> without_;
     std::optional<std::string> truth_;
     std::optional<std::string> testA_;
     std::optional<std::string> testB_;

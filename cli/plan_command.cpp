@@ -73,9 +73,6 @@ PlanCommand::Plan& PlanCommand::add(const std::string& name, const std::string& 
     auto plan = std::make_unique<Plan>();
     plan->app = app_->add_subcommand(name, description);
     plan->app->footer(footer + "\n\n" + exitStatusHelp);
-    plan->app->add_flag("--json", plan->json, "Print one JSON object instead of the report")->group("Output");
-    option(*plan, "--digits", "Decimal places of the report's numbers (default 4), or full for every digit", "N|full",
-        "Output");
     plans_.push_back(std::move(plan));
     return *plans_.back();
 }
@@ -170,9 +167,9 @@ PlanCommand::PlanCommand(CLI::App& parent)
                         "P(X ≥ k | Pc(d′)), summed exactly. One-sided because a proportion correct below chance\n"
                         "is no evidence of discrimination (d′ is 0 or more). Give --power for the fewest trials\n"
                         "that reach it, or --n for the power. At d′ = 0 the power is the test's size, at most\n"
-                        "alpha, and no number of trials reaches a power above it. The designs: ") +
-                designList +
-                ".\nExamples:\n"
+                        "alpha, and no number of trials reaches a power above it.\n\n"
+                        "The designs: 2afc, mafc (with --alternatives), triangle, duo-trio, tetrad, abx,\n"
+                        "same-different (with --model independent or differencing).\nExamples:\n"
                 "  varnelle-cli plan design --design triangle --d-prime 1 --power 0.8\n"
                 "  varnelle-cli plan design --design mafc --alternatives 4 --d-prime 1.2 --n 30");
         option(plan, "--design", "The design, as design names it", "NAME");
@@ -192,6 +189,12 @@ PlanCommand::PlanCommand(CLI::App& parent)
         option(plan, "--discordant", "The share of people with the condition on whom the tests disagree", "Q");
         testOptions(plan, "The people with the condition, for the power they give", true);
         option(plan, "--base-rate", "The base rate where people are recruited, for all people needed", "B");
+    }
+    // The output's options last, after each plan's own.
+    for (const auto& plan : plans_) {
+        plan->app->add_flag("--json", plan->json, "Print one JSON object instead of the report")->group("Output");
+        option(*plan, "--digits", "Decimal places of the report's numbers (default 4), or full for every digit",
+            "N|full", "Output");
     }
 }
 

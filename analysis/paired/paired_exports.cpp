@@ -147,9 +147,13 @@ void writePairedCells(RowWriter& row, const PairedAnalysis& analysis)
             row.number(value ? std::optional(value->low) : std::nullopt);
             row.number(value ? std::optional(value->high) : std::nullopt);
         } else if constexpr (std::is_same_v<T, std::optional<PairedTest>>) {
-            for (const double number : {value ? value->chiSquare : 0, value ? value->p : 0, value ? value->exactP : 0,
-                     value ? value->midP : 0})
-                row.number(value ? std::optional(number) : std::nullopt);
+            if (!value) {
+                for (std::size_t i = 0; i < std::size(testKeys); ++i)
+                    row.empty();
+                return;
+            }
+            for (const double number : {value->chiSquare, value->p, value->exactP, value->midP})
+                row.number(number);
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
             row.text(joinedNotes(value));
         } else {

@@ -2,6 +2,7 @@
 
 #include "analysis/designs/psychometric_function.h"
 #include "analysis/designs/same_different.h"
+#include "analysis/files/header_binding.h"
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
@@ -487,7 +488,7 @@ PlanOutcome planDesign(const DesignPlan& plan)
             " trials not even all correct is significant at alpha, so the power is 0.");
     if (plan.power && exactBinomialPower(n + 1, chance, correct, plan.alpha) < *plan.power)
         answer.notes.push_back(
-            "Exact power rises unevenly with the number of trials: " + std::to_string(static_cast<long long>(n) + 1) +
+            "Exact power rises unevenly with the number of trials: " + groupedNumber(static_cast<unsigned long long>(n) + 1) +
             " trials give less than the target again; this is the fewest that reach it.");
     return answer;
 }
