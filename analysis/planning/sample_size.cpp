@@ -278,8 +278,9 @@ PlanOutcome planAuc(const AucPlan& plan)
             const double root = za * std::sqrt(unit.null) + zb * std::sqrt(unit.alternative);
             exact = root > 0 ? root * root / (gap * gap) : 0;
         } else {
-            double low = 1;
-            double high = 1;
+            // Hanley and McNeil's variance needs two cases of each kind.
+            double low = 2;
+            double high = 2;
             while (aucPower(plan, high, plan.ratio * high) < *plan.power && high < 1e12)
                 high *= 2;
             for (int i = 0; i < 200 && high - low > 1e-9 * high; ++i) {
