@@ -170,8 +170,8 @@ PlanCommand::PlanCommand(CLI::App& parent)
                         "alpha, and no number of trials reaches a power above it.\n\n"
                         "The designs: 2afc, mafc (with --alternatives), triangle, duo-trio, tetrad, abx,\n"
                         "same-different (with --model independent or differencing).\nExamples:\n"
-                "  varnelle-cli plan design --design triangle --d-prime 1 --power 0.8\n"
-                "  varnelle-cli plan design --design mafc --alternatives 4 --d-prime 1.2 --n 30");
+                        "  varnelle-cli plan design --design triangle --d-prime 1 --power 0.8\n"
+                        "  varnelle-cli plan design --design mafc --alternatives 4 --d-prime 1.2 --n 30"));
         option(plan, "--design", "The design, as design names it", "NAME");
         option(plan, "--d-prime", "The d′ expected, 0 or more", "D");
         testOptions(plan, "The trials, for the power they give", false);
