@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 rows=${ROWS:-1000000}
 loop_rows=${LOOP_ROWS:-2000}
-scripts/ensure-packages.sh r-base-core r-cran-epir python3 time
+scripts/ensure-packages.sh r-base-core r-cran-epir python3-numpy time
 cmake -S . -B build-bench-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARNELLE_BUILD_GUI=OFF >/dev/null
 cmake --build build-bench-cli -j"$(nproc)" --target varnelle-cli >/dev/null
 
