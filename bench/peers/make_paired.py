@@ -15,7 +15,8 @@ def groups(p_a, p_b, share_both):
     """Multinomial counts of (both, A only, B only, neither) for each study."""
     n = rng.integers(20, 401, rows)
     both = np.maximum(np.minimum(p_a, p_b) * share_both, p_a + p_b - 1)
-    p = np.stack([both, p_a - both, p_b - both, 1 - p_a - p_b + both], axis=1)
+    p = np.clip(np.stack([both, p_a - both, p_b - both, 1 - p_a - p_b + both], axis=1), 0, 1)
+    p /= p.sum(axis=1, keepdims=True) * (1 + 1e-12)  # so that rounding never takes the sum past 1
     return rng.multinomial(n, p)
 
 
