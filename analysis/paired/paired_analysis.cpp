@@ -224,23 +224,23 @@ PairedOutcome analysePaired(const PairedStudy& study, const PairedOptions& optio
         const McNemarTest test = mcnemarTest(w.firstOnly, w.secondOnly);
         result.mcnemarSensitivity = exported(test);
         if (!test.discordant)
-            notes.push_back("The tests agree on everyone with the condition (no one is positive on one test "
-                            "only), so McNemar's test of the sensitivities has no discordant pairs to weigh: χ² "
-                            "is 0 and every p is 1.");
+            notes.emplace_back("The tests agree on everyone with the condition (no one is positive on one test "
+                               "only), so McNemar's test of the sensitivities has no discordant pairs to weigh: χ² "
+                               "is 0 and every p is 1.");
         const auto relative = relativeProportion(w, z);
         addRatio(relative, result.relativeSensitivity, result.relativeSensitivityCi);
         if (!relative)
-            notes.push_back("Neither test is positive for anyone with the condition, so the relative "
-                            "sensitivity (0/0) is absent.");
+            notes.emplace_back("Neither test is positive for anyone with the condition, so the relative "
+                               "sensitivity (0/0) is absent.");
         else if (w.second() == 0)
-            notes.push_back("Test B is positive for no one with the condition, so the relative sensitivity is "
-                            "infinite; its interval has only a lower end.");
+            notes.emplace_back("Test B is positive for no one with the condition, so the relative sensitivity is "
+                               "infinite; its interval has only a lower end.");
         if (relative && relative->halfAdded)
-            notes.push_back("The relative sensitivity's interval was found with 0.5 added to each cell, as the "
-                            "counts as they are give it no spread or an infinite one.");
+            notes.emplace_back("The relative sensitivity's interval was found with 0.5 added to each cell, as the "
+                               "counts as they are give it no spread or an infinite one.");
     } else {
-        notes.push_back("No one with the condition was counted, so the sensitivities, their difference, "
-                        "McNemar's test of them and the relative sensitivity are absent.");
+        notes.emplace_back("No one with the condition was counted, so the sensitivities, their difference, "
+                           "McNemar's test of them and the relative sensitivity are absent.");
     }
 
     if (nWithout > 0) {
@@ -254,30 +254,30 @@ PairedOutcome analysePaired(const PairedStudy& study, const PairedOptions& optio
         const McNemarTest test = mcnemarTest(negatives.firstOnly, negatives.secondOnly);
         result.mcnemarSpecificity = exported(test);
         if (!test.discordant)
-            notes.push_back("The tests agree on everyone without the condition, so McNemar's test of the "
-                            "specificities has no discordant pairs to weigh: χ² is 0 and every p is 1.");
+            notes.emplace_back("The tests agree on everyone without the condition, so McNemar's test of the "
+                               "specificities has no discordant pairs to weigh: χ² is 0 and every p is 1.");
         const auto relative = relativeProportion(negatives, z);
         addRatio(relative, result.relativeSpecificity, result.relativeSpecificityCi);
         if (!relative)
-            notes.push_back("Both tests are positive for everyone without the condition, so the relative "
-                            "specificity (0/0) is absent.");
+            notes.emplace_back("Both tests are positive for everyone without the condition, so the relative "
+                               "specificity (0/0) is absent.");
         else if (negatives.second() == 0)
-            notes.push_back("Test B is negative for no one without the condition, so the relative specificity "
-                            "is infinite; its interval has only a lower end.");
+            notes.emplace_back("Test B is negative for no one without the condition, so the relative specificity "
+                               "is infinite; its interval has only a lower end.");
         if (relative && relative->halfAdded)
-            notes.push_back("The relative specificity's interval was found with 0.5 added to each cell, as the "
-                            "counts as they are give it no spread or an infinite one.");
+            notes.emplace_back("The relative specificity's interval was found with 0.5 added to each cell, as the "
+                               "counts as they are give it no spread or an infinite one.");
     } else {
-        notes.push_back("No one without the condition was counted, so the specificities, their difference, "
-                        "McNemar's test of them and the relative specificity are absent.");
+        notes.emplace_back("No one without the condition was counted, so the specificities, their difference, "
+                           "McNemar's test of them and the relative specificity are absent.");
     }
 
     // The predictive values: at the base rate given, else the sample's.
     if (options.baseRate) {
         result.baseRateUsed = options.baseRate;
         if (nWith <= 0 || nWithout <= 0)
-            notes.push_back("The predictive values at a given base rate need people with and without the "
-                            "condition; the relative PPV and NPV are absent.");
+            notes.emplace_back("The predictive values at a given base rate need people with and without the "
+                               "condition; the relative PPV and NPV are absent.");
     } else {
         result.baseRateUsed = nWith / (nWith + nWithout); // every export says whose it is
     }
@@ -307,8 +307,8 @@ PairedOutcome analysePaired(const PairedStudy& study, const PairedOptions& optio
         study.with.secondOnly + study.without.secondOnly, study.with.neither + study.without.neither};
     result.kappa = cohensKappa(everyone);
     if (!result.kappa)
-        notes.push_back("Each test gives everyone the same result, so the agreement expected by chance is "
-                        "complete and kappa is undefined.");
+        notes.emplace_back("Each test gives everyone the same result, so the agreement expected by chance is "
+                           "complete and kappa is undefined.");
     return result;
 }
 

@@ -66,6 +66,7 @@ std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, con
     // Each option's column, by the header's folded names.
     HeaderBinding binding(header, {});
     std::vector<std::string> folded;
+    folded.reserve(header.size());
     for (const std::string& name : header)
         folded.push_back(foldedHeaderName(name));
     const std::pair<const char*, std::string> named[] = {

@@ -235,12 +235,12 @@ PlanOutcome planProportion(const ProportionPlan& plan)
         (plan.specificity ? "(1 − B)" : "B");
     answer.source = "Buderer (1996), Acad Emerg Med 3:895–900";
     if (!share)
-        answer.notes.push_back("Give --base-rate for the number of all people to recruit; without it only those " +
+        answer.notes.emplace_back("Give --base-rate for the number of all people to recruit; without it only those " +
             side + " the condition are counted.");
-    answer.notes.push_back("The exact interval is Clopper and Pearson's (1934) at " + shortestText(expectedCount) +
+    answer.notes.emplace_back("The exact interval is Clopper and Pearson's (1934) at " + shortestText(expectedCount) +
         " of " + std::to_string(group) + ", the expected count; its half-width is half its width.");
     if (exact && (exact->high - exact->low) / 2 > plan.halfWidth)
-        answer.notes.push_back("The exact interval is wider than ±" + shortestText(plan.halfWidth) +
+        answer.notes.emplace_back("The exact interval is wider than ±" + shortestText(plan.halfWidth) +
             ": the normal approximation behind n is too narrow this near 0 or 1, so plan for more people.");
     return answer;
 }
@@ -338,8 +338,8 @@ PlanOutcome planAuc(const AucPlan& plan)
               "the far tail left out of the power."
             : "The test is one-sided at alpha: z_α = Φ⁻¹(1 − α).");
     if (plan.power)
-        answer.notes.push_back("The numbers of cases are rounded up, so the power they give is at least the power "
-                               "wanted.");
+        answer.notes.emplace_back("The numbers of cases are rounded up, so the power they give is at least the power "
+                                  "wanted.");
     return answer;
 }
 
@@ -398,8 +398,8 @@ PlanOutcome planDPrime(const DPrimePlan& plan)
     answer.formula = "N = z² [H(1 − H) / (B φ(Φ⁻¹(H))²) + F(1 − F) / ((1 − B) φ(Φ⁻¹(F))²)] / W², H = Φ(d′/2 − c), "
                      "F = Φ(−d′/2 − c)";
     answer.source = "Gourevitch and Galanter (1967), Psychometrika 32:25–33; Macmillan and Creelman (2005)";
-    answer.notes.push_back("The standard error is that of d′ from the counts, the rates binomial over their own "
-                           "trials; the observer is taken at criterion c (0: unbiased).");
+    answer.notes.emplace_back("The standard error is that of d′ from the counts, the rates binomial over their own "
+                              "trials; the observer is taken at criterion c (0: unbiased).");
     return answer;
 }
 
@@ -474,22 +474,23 @@ PlanOutcome planDesign(const DesignPlan& plan)
         std::string(plan.power ? "; n the fewest trials whose power reaches the target" : "");
     answer.source = std::string("the exact binomial test against chance, one-sided; Pc(d′) of ") + designLabel(plan) +
         ": " + designSource(plan.design);
-    answer.notes.push_back("One-sided: a proportion correct below chance is no evidence of discrimination (d′ is 0 "
-                           "or more), so only counts above chance speak against it.");
+    answer.notes.emplace_back("One-sided: a proportion correct below chance is no evidence of discrimination (d′ is 0 "
+                              "or more), so only counts above chance speak against it.");
     if (plan.design == Design::SameDifferent)
-        answer.notes.push_back("Same–different: the proportion correct of an observer at the best criterion, with as "
-                               "many same as different trials; with equal numbers chance is 0.5 whatever the "
-                               "criterion.");
+        answer.notes.emplace_back(
+            "Same–different: the proportion correct of an observer at the best criterion, with as "
+            "many same as different trials; with equal numbers chance is 0.5 whatever the "
+            "criterion.");
     if (atChance)
-        answer.notes.push_back("At d′ = " + shortestText(plan.dPrime) +
+        answer.notes.emplace_back("At d′ = " + shortestText(plan.dPrime) +
             " the design is at chance, so the power is the test's size, at most alpha: no number of trials gives "
             "it more.");
     if (!critical)
-        answer.notes.push_back("With " + std::to_string(static_cast<long long>(n)) +
+        answer.notes.emplace_back("With " + std::to_string(static_cast<long long>(n)) +
             " trials not even all correct is significant at alpha, so the power is 0.");
     if (plan.power && exactBinomialPower(n + 1, chance, correct, plan.alpha) < *plan.power)
-        answer.notes.push_back(
-            "Exact power rises unevenly with the number of trials: " + groupedNumber(static_cast<unsigned long long>(n) + 1) +
+        answer.notes.push_back("Exact power rises unevenly with the number of trials: " +
+            groupedNumber(static_cast<unsigned long long>(n) + 1) +
             " trials give less than the target again; this is the fewest that reach it.");
     return answer;
 }
@@ -562,7 +563,7 @@ PlanOutcome planPaired(const PairedPlan& plan)
     answer.notes.push_back(plan.twoSided ? "McNemar's test two-sided at alpha: z_α = Φ⁻¹(1 − α/2)."
                                          : "McNemar's test one-sided at alpha: z_α = Φ⁻¹(1 − α).");
     if (!plan.baseRate)
-        answer.notes.push_back("Give --base-rate for the number of all people to recruit.");
+        answer.notes.emplace_back("Give --base-rate for the number of all people to recruit.");
     return answer;
 }
 
