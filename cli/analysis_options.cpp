@@ -84,7 +84,7 @@ analysis::NumberStyle DecimalMarkOption::typedStyle() const
 {
     const auto chosen = read();
     const auto* mark = std::get_if<std::optional<analysis::DecimalMark>>(&chosen);
-    return {mark && *mark ? **mark : analysis::DecimalMark::FromCell, false};
+    return {mark && *mark ? **mark : analysis::DecimalMark::AsTyped, false};
 }
 
 std::optional<std::string> confidenceProblem(double confidence)

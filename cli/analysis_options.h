@@ -41,8 +41,8 @@ public:
     bool given() const { return text_.has_value(); }
     // The mark chosen, none when not given, or what is wrong with it.
     std::variant<std::optional<analysis::DecimalMark>, std::string> read() const;
-    // The style of values typed on the command line: the mark chosen, or
-    // each case's values telling it (an ambiguous one is refused).
+    // The style of values typed on the command line: the mark chosen, or a
+    // point, with a number that reads two ways refused.
     analysis::NumberStyle typedStyle() const;
 
 private:

@@ -174,13 +174,17 @@ MarkTold decimalMarkTold(std::string_view text)
         return {};
     if (points > 0 && commas > 0) {
         const char last = mantissa[mantissa.find_last_of(".,")];
-        if ((last == '.' ? points : commas) != 1)
-            return {}; // the decimal mark twice: no number at all
+        if ((last == '.' ? points : commas) != 1 || !valueWith(parts, last))
+            return {}; // no number with either mark
         return {markOf(last), false};
     }
     const char mark = points > 0 ? '.' : ',';
-    if ((points > 0 ? points : commas) > 1)
+    if ((points > 0 ? points : commas) > 1) {
+        // Only grouping, if the groups are of three digits: a date such as 12.03.2024 tells nothing.
+        if (!valueWith(parts, otherMark(mark)))
+            return {};
         return {markOf(otherMark(mark)), false};
+    }
     const std::size_t at = mantissa.find(mark);
     const bool couldGroup = mantissa.find(' ') == std::string_view::npos && leadingGroup(mantissa.substr(0, at)) &&
         mantissa.size() - at - 1 == 3 &&
@@ -211,10 +215,14 @@ NumberStyle styleForValues(const std::vector<std::string_view>& texts, std::opti
 {
     if (chosen)
         return {*chosen, false};
+    std::optional<DecimalMark> mark;
     for (const std::string_view text : texts)
-        if (const MarkTold told = decimalMarkTold(text); told.mark)
-            return {*told.mark, false};
-    return {DecimalMark::FromCell, false};
+        if (const MarkTold told = decimalMarkTold(text); told.mark) {
+            if (mark && *mark != *told.mark)
+                return {DecimalMark::AsTyped, false}; // both marks: the program's own rule says which is wrong
+            mark = told.mark;
+        }
+    return {mark.value_or(DecimalMark::AsTyped), false};
 }
 
 namespace {
@@ -320,7 +328,9 @@ std::variant<double, std::string> readNumberText(std::string_view text, NumberSt
         return quoted + " is not a number; give a proportion: " + shortestText(value / 100) + ".";
     };
     const MarkTold told = decimalMarkTold(bare);
-    if (mark == DecimalMark::PointAsTyped) {
+    if (mark == DecimalMark::AsTyped && told.ambiguous)
+        return twoReadings(bare) + "; give --decimal-mark point or --decimal-mark comma.";
+    if (mark == DecimalMark::PointAsTyped || mark == DecimalMark::AsTyped) {
         if (parts.mantissa.find(',') == std::string_view::npos) {
             if (const auto value = valueWith(parts, '.'))
                 return finish(*value);

@@ -20,6 +20,10 @@ enum class DecimalMark {
     // Not known: each number tells by its own marks, and one that could be
     // read either way (12.000, 1,234) is refused with both readings.
     FromCell,
+    // As a person types on the command line: as PointAsTyped, but a number
+    // that could be read either way (1.000, 1,234) is refused with both
+    // readings and --decimal-mark.
+    AsTyped,
 };
 
 // How numbers are written where they come from.
@@ -60,9 +64,9 @@ std::string_view decimalMarkName(DecimalMark mark);
 // "point" or "comma", as --decimal-mark takes them; none for another word.
 std::optional<DecimalMark> decimalMarkNamed(std::string_view name);
 
-// The style for a few values given together (a command line's options, a
-// list of counts): the mark chosen, else the one that the first value that
-// tells one tells, else FromCell, so that an ambiguous value is refused.
+// The style for a few values given together (a list of counts on the
+// command line): the mark chosen, else the one the values tell, else
+// AsTyped, so that an ambiguous value is refused and a comma told apart.
 NumberStyle styleForValues(const std::vector<std::string_view>& texts, std::optional<DecimalMark> chosen);
 
 // A FromCell style decided by the values of one case read together; any

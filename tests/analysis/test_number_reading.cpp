@@ -1,5 +1,6 @@
 // Numbers as files and people write them: which decimal mark a number's own
 // marks tell, how it reads with each mark, Unicode spaces, percents and -0.
+#include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
 
 #include <QtTest>
@@ -26,7 +27,7 @@ QString read(const std::string& text, DecimalMark mark, bool percent = false)
 {
     const auto value = readNumberText(text, {mark, percent});
     if (const double* number = std::get_if<double>(&value))
-        return QString::number(*number, 'g', 17) + (std::signbit(*number) ? " (negative)" : "");
+        return QString::fromStdString(shortestText(*number)) + (std::signbit(*number) ? " (negative)" : "");
     return QString::fromStdString(std::get<std::string>(value));
 }
 
@@ -144,7 +145,14 @@ void TestNumberReading::valuesGivenTogether()
     // Values given together decide together; one that tells decides for the rest.
     QCOMPARE(styleForValues({"1,234", "0.5"}, std::nullopt).decimalMark, DecimalMark::Point);
     QCOMPARE(styleForValues({"1.234", "0,5"}, std::nullopt).decimalMark, DecimalMark::Comma);
-    QCOMPARE(styleForValues({"1.234", "7"}, std::nullopt).decimalMark, DecimalMark::FromCell);
+    QCOMPARE(styleForValues({"1.234", "7"}, std::nullopt).decimalMark, DecimalMark::AsTyped);
+    QCOMPARE(styleForValues({"0,5", "0.1"}, std::nullopt).decimalMark, DecimalMark::AsTyped);
+    // On the command line a comma is told apart, and a number that reads two ways refused.
+    QCOMPARE(read("1.000", DecimalMark::AsTyped),
+        QString("\"1.000\" could be 1000, with a point between thousands, or 1, with a decimal point; give "
+                "--decimal-mark point or --decimal-mark comma."));
+    QCOMPARE(read("0,8", DecimalMark::AsTyped), QString("\"0,8\" is not a number; use a point: 0.8."));
+    QCOMPARE(read("1.5", DecimalMark::AsTyped), QString("1.5"));
     QCOMPARE(styleForValues({"0.5"}, DecimalMark::Comma).decimalMark, DecimalMark::Comma);
     QCOMPARE(decimalMarkNamed(" Comma"), std::optional(DecimalMark::Comma));
     QCOMPARE(decimalMarkNamed("dot"), std::optional<DecimalMark>());
