@@ -69,8 +69,12 @@ std::string folderProblem(const std::string& path, const std::string& target, in
     if (error == EACCES || error == EPERM || error == EROFS)
         return "cannot write " + path + ": the folder " + folder + " cannot be written to (" + reason(error) +
             "); choose a folder you may write to.";
-    if (error == ENOENT || error == ENOTDIR)
+    struct stat status { };
+    if ((error == ENOENT || error == ENOTDIR) && stat(folder.c_str(), &status) != 0)
         return "cannot write " + path + ": the folder " + folder + " does not exist.";
+    if (error == ENOENT || error == ENOTDIR)
+        return "cannot write " + path + ": the folder " + folder + " cannot be written to (" + reason(error) +
+            "); choose a folder you may write to.";
     return "cannot write " + path + " in the folder " + folder + ": " + reason(error);
 }
 
