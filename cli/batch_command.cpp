@@ -171,7 +171,7 @@ BatchCommand::BatchCommand(CLI::App& parent)
                  "optional signal_trials, noise_trials; and an optional base_rate (or prevalence), else\n"
                  "--base-rate. Every other column passes through. The output holds the input columns, one\n"
                  "column for each measure and an error column, one row for each input row, in order.\n\n" +
-        std::string(exitStatusHelp));
+        std::string(fileReadingHelp) + exitStatusHelp);
     file_.addTo(*app_);
     app_->add_option_function<std::string>(
             "--base-rate", [this](const std::string& value) { baseRate_ = value; },

@@ -62,8 +62,7 @@ CaseCommand::CaseCommand(CLI::App& app)
 bool CaseCommand::anyGiven() const
 {
     return observationsGiven(texts_) || texts_.baseRate || options_.given() || decimalMark_.given() || json_ ||
-        windowReport_ ||
-        digitsOption_->count() > 0;
+        windowReport_ || digitsOption_->count() > 0;
 }
 
 int CaseCommand::runWindowReport(const Streams& streams) const

@@ -4,8 +4,8 @@
 #include "analysis/designs/design_exports.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/files/file_numbers.h"
-#include "analysis/files/rewindable_input.h"
 #include "analysis/files/header_binding.h"
+#include "analysis/files/rewindable_input.h"
 #include "analysis/numbers/number_reading.h"
 #include "cli/analysis_options.h"
 #include "cli/design_command.h"
@@ -69,8 +69,8 @@ Estimates fromLists(const std::string& dPrimes, const std::string& errors, const
 // subject, session, condition or group, or the one chosen), else its line
 // number. A totals row, by its label, the note a batch wrote or its counts'
 // sums, is left out.
-Estimates fromFile(std::istream& in, const std::optional<std::string>& labelColumn,
-    std::optional<analysis::DecimalMark> decimalMark)
+Estimates fromFile(
+    std::istream& in, const std::optional<std::string>& labelColumn, std::optional<analysis::DecimalMark> decimalMark)
 {
     Estimates estimates;
     const analysis::InputColumn inputs[] = {{"d_prime", {"dprime", "d"}}, {"d_prime_se", {"se", "standard_error"}}};
@@ -177,7 +177,7 @@ CompareCommand::CompareCommand(CLI::App& parent)
                  "  varnelle-cli compare results.csv --json\n\n"
                  "A file needs d_prime and d_prime_se columns, as varnelle-cli batch and design batch write them;\n"
                  "rows without either are left out and counted in a note.\n\n" +
-        std::string(exitStatusHelp));
+        std::string(fileReadingHelp) + exitStatusHelp);
     app_->add_option("FILE", file_, "A CSV file with d_prime and d_prime_se columns, or - for standard input");
     app_->add_option_function<std::string>(
             "--d-prime", [this](const std::string& v) { dPrimes_ = v; }, "The d′ values, separated by commas")

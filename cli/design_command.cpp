@@ -116,7 +116,8 @@ int DesignCommand::runPlanning(const Streams& streams, const analysis::ReportDig
         return usageError(streams, problem->message);
     const auto& input = std::get<analysis::DesignCase>(read);
     const auto dPrime = analysis::readNumberText(*dPrime_, decimalMark_.typedStyle());
-    if (const auto* problem = std::get_if<std::string>(&dPrime); problem && problem->find("could be") != std::string::npos)
+    if (const auto* problem = std::get_if<std::string>(&dPrime);
+        problem && problem->find("could be") != std::string::npos)
         return usageError(streams, "--d-prime: " + *problem);
     const double* value = std::get_if<double>(&dPrime);
     if (!value || !(*value >= 0) || !std::isfinite(*value))
@@ -204,7 +205,7 @@ DesignBatchCommand::DesignBatchCommand(CLI::App& design, const DesignCommand& pa
                  "correct_rejections and model. Designs may be mixed row by row. Every other column passes through.\n"
                  "The results: correction, confidence, observed_proportion_correct, used_proportion_correct,\n"
                  "chance, d_prime, d_prime_se, d_prime_ci_low, d_prime_ci_high, notes; and an error column.\n\n" +
-        std::string(exitStatusHelp));
+        std::string(fileReadingHelp) + exitStatusHelp);
     file_.addTo(*app_);
     analysisOptions(*app_, correction_, confidence_);
 }

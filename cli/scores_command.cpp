@@ -41,7 +41,7 @@ ScoresCommand::ScoresCommand(CLI::App& parent)
                  "and a note says how many. With two --score columns, the cases are the same for both and\n"
                  "the areas are compared by the paired DeLong test. Example (the aSAH data of pROC):\n"
                  "  varnelle-cli scores asah.csv --truth outcome --score s100b --score ndka --cutoffs cut.csv\n\n" +
-        std::string(exitStatusHelp));
+        std::string(fileReadingHelp) + exitStatusHelp);
     app_->add_option("FILE", file_, "The CSV file of cases, or - for standard input")->required();
     const std::string columns = "Columns";
     app_->add_option_function<std::string>(

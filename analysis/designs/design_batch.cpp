@@ -77,7 +77,8 @@ std::vector<std::size_t> DesignBatch::countColumns() const
     return columns;
 }
 
-RowOutcome DesignBatch::analyseRow(const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const
+RowOutcome DesignBatch::analyseRow(
+    const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const
 {
     DesignTexts texts;
     texts.design = cellText(fields, design_);

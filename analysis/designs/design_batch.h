@@ -21,7 +21,8 @@ public:
     const std::vector<std::string>& resultColumns() const override;
     std::vector<std::size_t> numberColumns() const override;
     std::vector<std::size_t> countColumns() const override;
-    RowOutcome analyseRow(const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const override;
+    RowOutcome analyseRow(
+        const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const override;
     std::vector<std::string> closingNotes(const std::vector<std::uint64_t>& tallies) const override;
 
 private:

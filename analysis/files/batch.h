@@ -52,7 +52,8 @@ public:
     // its sums; none for a kind without counts.
     virtual std::vector<std::size_t> countColumns() const { return {}; }
     // Analyses one row: writes its result cells, all or none, and says how it went.
-    virtual RowOutcome analyseRow(const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const = 0;
+    virtual RowOutcome analyseRow(
+        const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const = 0;
     // Sentences for the closing summary from the counts of each tally.
     virtual std::vector<std::string> closingNotes(const std::vector<std::uint64_t>& tallies) const = 0;
 };

@@ -250,8 +250,8 @@ bool isEmptyCell(std::string_view text)
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // R's NA, pandas' <NA>, Excel's #N/A (#NV in German), SPSS's and databases' marks, and a lone dash.
-    return lower == "na" || lower == "<na>" || lower == "n/a" || lower == "#n/a" || lower == "#nv" ||
-        lower == "nan" || lower == "null" || lower == "none" || lower == "-";
+    return lower == "na" || lower == "<na>" || lower == "n/a" || lower == "#n/a" || lower == "#nv" || lower == "nan" ||
+        lower == "null" || lower == "none" || lower == "-";
 }
 
 CsvReader::CsvReader(std::istream& in, std::size_t longestRecord, char separator)
@@ -350,8 +350,8 @@ void CsvReader::decodeUtf16()
     const bool little = encoding_ == Encoding::Utf16Le;
     std::size_t i = position_;
     const auto unit = [&](unsigned char first, unsigned char second) {
-        const char16_t value = little ? static_cast<char16_t>(first | (second << 8))
-                                      : static_cast<char16_t>((first << 8) | second);
+        const char16_t value =
+            little ? static_cast<char16_t>(first | (second << 8)) : static_cast<char16_t>((first << 8) | second);
         if (highSurrogate_) {
             const char16_t high = highSurrogate_;
             highSurrogate_ = 0;

@@ -54,7 +54,8 @@ std::variant<HeaderLine, std::string> findHeaderLine(CsvReader& reader, const He
     CsvRecord& record = header.record;
     while (reader.next(record)) {
         const bool blank = record.problem.empty() &&
-            std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return isEmptyCell(f); });
+            std::all_of(
+                record.fields.begin(), record.fields.end(), [](const std::string& f) { return isEmptyCell(f); });
         if (blank)
             continue;
         if (record.line > headerSearchLines)
@@ -77,7 +78,7 @@ std::variant<HeaderLine, std::string> findHeaderLine(CsvReader& reader, const He
                 header.passedOver = "Line " + std::to_string(record.line) + " was taken as the header; " +
                     (passed.size() == 1 ? "line " + std::to_string(passed[0]) + " above it was"
                                         : "lines " + std::to_string(passed.front()) + "–" +
-                             std::to_string(passed.back()) + " above it were") +
+                                std::to_string(passed.back()) + " above it were") +
                     " passed over.";
             return header;
         }
@@ -111,7 +112,8 @@ bool TotalsRows::isTotalsLabel(std::string_view text)
         label == "\xCE\xA3" || label == "\xE2\x88\x91"; // Σ, and the n-ary summation sign
 }
 
-std::optional<std::string> TotalsRows::check(const std::vector<std::string>& fields, std::size_t line, NumberStyle style)
+std::optional<std::string> TotalsRows::check(
+    const std::vector<std::string>& fields, std::size_t line, NumberStyle style)
 {
     std::optional<std::string> label;
     for (const std::size_t column : labelColumns_)

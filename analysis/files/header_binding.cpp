@@ -124,14 +124,15 @@ std::variant<std::optional<std::size_t>, std::string> HeaderBinding::find(const 
 
 bool HeaderBinding::chosen(const std::string& input) const
 {
-    return std::any_of(
-        choices_.begin(), choices_.end(), [&](const ColumnChoice& choice) { return foldedHeaderName(choice.first) == input; });
+    return std::any_of(choices_.begin(), choices_.end(),
+        [&](const ColumnChoice& choice) { return foldedHeaderName(choice.first) == input; });
 }
 
 void HeaderBinding::release(std::size_t column)
 {
     released_.push_back(column);
-    found_.erase(std::remove_if(found_.begin(), found_.end(), [&](const auto& found) { return found.second == column; }),
+    found_.erase(
+        std::remove_if(found_.begin(), found_.end(), [&](const auto& found) { return found.second == column; }),
         found_.end());
 }
 

@@ -57,7 +57,7 @@ NumberParts partsOf(std::string_view bare)
     if (e != std::string_view::npos)
         parts.exponent = bare.substr(e);
     parts.valid = std::all_of(parts.mantissa.begin(), parts.mantissa.end(),
-            [](char c) { return isDigit(c) || c == '.' || c == ',' || c == ' '; }) &&
+                      [](char c) { return isDigit(c) || c == '.' || c == ',' || c == ' '; }) &&
         std::any_of(parts.mantissa.begin(), parts.mantissa.end(), isDigit);
     return parts;
 }
@@ -66,8 +66,7 @@ NumberParts partsOf(std::string_view bare)
 // three of them, and not a lone 0.
 bool leadingGroup(std::string_view digits)
 {
-    return !digits.empty() && digits.size() <= 3 && digits != "0" &&
-        std::all_of(digits.begin(), digits.end(), isDigit);
+    return !digits.empty() && digits.size() <= 3 && digits != "0" && std::all_of(digits.begin(), digits.end(), isDigit);
 }
 
 // The whole part's digits without their grouping mark (a mark, or spaces),
@@ -86,8 +85,7 @@ std::optional<std::string> ungrouped(std::string_view whole, char grouping)
     while (true) {
         const std::size_t end = std::min(whole.find(used, start), whole.size());
         const std::string_view group = whole.substr(start, end - start);
-        if (first ? !leadingGroup(group)
-                  : group.size() != 3 || !std::all_of(group.begin(), group.end(), isDigit))
+        if (first ? !leadingGroup(group) : group.size() != 3 || !std::all_of(group.begin(), group.end(), isDigit))
             return std::nullopt;
         digits += group;
         first = false;
@@ -143,7 +141,8 @@ std::string withPlainSpaces(std::string_view text)
             length = 2; // no-break space
         else if (c == 0xE1 && byte(i + 1) == 0x9A && byte(i + 2) == 0x80)
             length = 3; // Ogham space mark
-        else if (c == 0xE2 && byte(i + 1) == 0x80 && ((byte(i + 2) >= 0x80 && byte(i + 2) <= 0x8A) || byte(i + 2) == 0xAF))
+        else if (c == 0xE2 && byte(i + 1) == 0x80 &&
+            ((byte(i + 2) >= 0x80 && byte(i + 2) <= 0x8A) || byte(i + 2) == 0xAF))
             length = 3; // en quad to hair space, narrow no-break space
         else if (c == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) == 0x9F)
             length = 3; // medium mathematical space
@@ -336,8 +335,7 @@ std::variant<double, std::string> readNumberText(std::string_view text, NumberSt
                 return finish(*value);
             if (told.mark == DecimalMark::Comma)
                 if (const auto value = valueWith(parts, ','))
-                    return quoted + " is not a number; write it without grouping points: " + shortestText(*value) +
-                        ".";
+                    return quoted + " is not a number; write it without grouping points: " + shortestText(*value) + ".";
             return quoted + " is not a number.";
         }
         // A comma, as the program does not read it: said, not guessed.

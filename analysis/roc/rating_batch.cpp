@@ -149,7 +149,8 @@ std::vector<std::size_t> RatingBatch::countColumns() const
     return columns;
 }
 
-RowOutcome RatingBatch::analyseRow(const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const
+RowOutcome RatingBatch::analyseRow(
+    const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const
 {
     RatingTable table;
     table.signal.reserve(categories());

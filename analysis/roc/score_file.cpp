@@ -2,8 +2,8 @@
 
 #include "analysis/files/csv_reader.h"
 #include "analysis/files/file_numbers.h"
-#include "analysis/files/rewindable_input.h"
 #include "analysis/files/header_binding.h"
+#include "analysis/files/rewindable_input.h"
 #include "analysis/roc/ranked_scores_builder.h"
 #include "calculation/number_text.h"
 

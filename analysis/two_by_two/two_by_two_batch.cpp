@@ -127,8 +127,8 @@ std::vector<std::string> TwoByTwoBatch::openingNotes() const
         std::string list;
         for (std::size_t i = 0; i < passingRates_.size(); ++i)
             list += (i == 0 ? "" : i + 1 == passingRates_.size() ? " and " : ", ") + quotedForMessage(passingRates_[i]);
-        notes.push_back(std::string(passingRates_.size() == 1 ? "the column " : "the columns ") + list +
-            " pass" + (passingRates_.size() == 1 ? "es" : "") + " through unread, as the " +
+        notes.push_back(std::string(passingRates_.size() == 1 ? "the column " : "the columns ") + list + " pass" +
+            (passingRates_.size() == 1 ? "es" : "") + " through unread, as the " +
             (hits_ ? "counts beside them give the rates" : "rates chosen with --column are read instead") + ".");
     }
     return notes;

@@ -509,8 +509,8 @@ void TestBatch::decimalMarkOfAFile_data()
     QTest::addColumn<QString>("specificity"); // the first row's, or the problem
     const std::optional<DecimalMark> found;
     QTest::newRow("German export: 0,012 tells a decimal comma")
-        << QByteArray("Standort;hits;misses;false_alarms;correct_rejections;base_rate\nA;9;1;800;12.000;0,012\n") << found
-        << "0.9375";
+        << QByteArray("Standort;hits;misses;false_alarms;correct_rejections;base_rate\nA;9;1;800;12.000;0,012\n")
+        << found << "0.9375";
     QTest::newRow("German export: 1.234.567 tells it too")
         << QByteArray("Standort;hits;misses;false_alarms;correct_rejections\nA;9;1;800;12.000\nB;9;1;800;1.234.567\n")
         << found << "0.9375";
@@ -521,14 +521,17 @@ void TestBatch::decimalMarkOfAFile_data()
         << QByteArray("site,hits,misses,false_alarms,correct_rejections,base_rate\nA,9,1,800,\"12,000\",0.5\n") << found
         << "0.9375";
     QTest::newRow("a no-break space between thousands needs no telling")
-        << QByteArray("hits;misses;false_alarms;correct_rejections\n9;1;800;12\xC2\xA0" "000\n") << found << "0.9375";
+        << QByteArray("hits;misses;false_alarms;correct_rejections\n9;1;800;12\xC2\xA0"
+                      "000\n")
+        << found << "0.9375";
     QTest::newRow("nothing tells: refused before any row")
         << QByteArray("hits;misses;false_alarms;correct_rejections\n9;1;800;12.000\n") << found
         << "line 2, column \"correct_rejections\": \"12.000\" could be 12000, with a point between thousands, or 12, "
            "with a decimal point, and no number in the file tells which mark is the decimal one; give --decimal-mark "
            "point or --decimal-mark comma.";
     QTest::newRow("a date or a name passing through does not tell")
-        << QByteArray("date,name,hits,misses,false_alarms,correct_rejections\n12.03.2024,\"Smith, J.\",9,1,800,\"1,234\"\n")
+        << QByteArray(
+               "date,name,hits,misses,false_alarms,correct_rejections\n12.03.2024,\"Smith, J.\",9,1,800,\"1,234\"\n")
         << found
         << "line 2, column \"correct_rejections\": \"1,234\" could be 1234, with a comma between thousands, or 1.234, "
            "with a decimal comma, and no number in the file tells which mark is the decimal one; give --decimal-mark "
@@ -690,8 +693,9 @@ void TestBatch::totalsRows()
 
     // By the label; sums that do not match are said.
     const Output label = runOn(header + "p1,9,1,3,17\np2,8,2,4,16\n Summe: ,17,3,7,30\n");
-    QVERIFY(label.at(2, "notes").startsWith("a totals row (\"Summe:\"), whose counts are not the sums of the rows "
-                                            "above it, not a participant"));
+    QVERIFY(label.at(2, "notes")
+                .startsWith("a totals row (\"Summe:\"), whose counts are not the sums of the rows "
+                            "above it, not a participant"));
     QCOMPARE(label.summary.totalsRows, 1u);
     const Output both = runOn(header + "p1,9,1,3,17\np2,8,2,4,16\nTOTAL,17,3,7,33\n");
     QVERIFY(both.at(2, "notes").startsWith("a totals row (\"TOTAL\"), the sum of rows 2–3, not a participant"));
@@ -704,8 +708,8 @@ void TestBatch::totalsRows()
 
     // Rows that only look like totals: one row repeated, rows of zeros, a name that starts like one, a label in a
     // column that is read as an input.
-    const Output lookalikes = runOn(header +
-        "p1,9,1,3,17\np2,9,1,3,17\nz1,0,0,0,0\nz2,0,0,0,0\nz3,0,0,0,0\nSumner,9,1,3,17\nTotally,1,1,1,1\n");
+    const Output lookalikes = runOn(
+        header + "p1,9,1,3,17\np2,9,1,3,17\nz1,0,0,0,0\nz2,0,0,0,0\nz3,0,0,0,0\nSumner,9,1,3,17\nTotally,1,1,1,1\n");
     QCOMPARE(lookalikes.summary.totalsRows, 0u);
     // After a totals row the sums start again.
     const Output sections = runOn(header + "a,1,2,3,4\nb,2,3,4,5\nSum,3,5,7,9\nc,1,1,1,1\nd,2,2,2,2\ne,3,3,3,3\n");
@@ -737,13 +741,14 @@ void TestBatch::headersAsSpreadsheetsAndPackagesWriteThem()
     // --column wins over names: rates chosen, so the counts pass through.
     BatchSettings settings;
     settings.choices = {{"hit_rate", "Hit rate"}};
-    const Output chosen = runOn("hits,misses,false_alarms,correct_rejections,Hit rate,false_alarm_rate\n9,1,3,17,0.5,0.15\n",
-        {}, {}, settings);
+    const Output chosen = runOn(
+        "hits,misses,false_alarms,correct_rejections,Hit rate,false_alarm_rate\n9,1,3,17,0.5,0.15\n", {}, {}, settings);
     QCOMPARE(chosen.at(0, "raw_hit_rate"), QString("0.5"));
     settings.choices = {{"hit_rate", "Hit rate"}, {"hits", "hits"}};
     QCOMPARE(runOn("hits,misses,false_alarms,correct_rejections,Hit rate,false_alarm_rate\n", {}, {}, settings).problem,
-        QString("The header names both counts (\"hits\", \"misses\", \"false_alarms\", \"correct_rejections\") and "
-                "rates (\"Hit rate\", \"false_alarm_rate\"), and --column chose both; choose the counts or the rates."));
+        QString(
+            "The header names both counts (\"hits\", \"misses\", \"false_alarms\", \"correct_rejections\") and "
+            "rates (\"Hit rate\", \"false_alarm_rate\"), and --column chose both; choose the counts or the rates."));
 
     // R's write.csv: quoted names, a row-number column without a name, NA.
     const Output r = runOn("\"\",\"hits\",\"misses\",\"false_alarms\",\"correct_rejections\",\"base_rate\"\n"
@@ -751,7 +756,8 @@ void TestBatch::headersAsSpreadsheetsAndPackagesWriteThem()
     QCOMPARE(r.summary.errors, 0u);
     QCOMPARE(r.at(1, "ppv").isEmpty(), false); // the second row has a base rate
     // pandas' to_csv: an index column and <NA> for a nullable integer.
-    const Output pandas = runOn(",hits,misses,false_alarms,correct_rejections,base_rate\n0,9,1,3,17,<NA>\n1,8,2,4,16,0.1\n");
+    const Output pandas =
+        runOn(",hits,misses,false_alarms,correct_rejections,base_rate\n0,9,1,3,17,<NA>\n1,8,2,4,16,0.1\n");
     QCOMPARE(pandas.summary.errors, 0u);
     QCOMPARE(pandas.at(0, "ppv"), QString());
     // An SPSS export: names as labels, padded strings, numbers with a leading point.
@@ -768,7 +774,8 @@ void TestBatch::emptyCellMarksAndFieldCounts()
     for (const char* value : {"0", "-0", "--", "NAN1", "none of them", "Total"})
         QVERIFY2(!isEmptyCell(value), value);
 
-    const Output output = runOn("id,hits,misses,false_alarms,correct_rejections\np1,9,1,3,17,x\np2,9,1,3\np3,-0,1,3,17\n");
+    const Output output =
+        runOn("id,hits,misses,false_alarms,correct_rejections\np1,9,1,3,17,x\np2,9,1,3\np3,-0,1,3,17\n");
     QCOMPARE(output.at(0, "error"),
         QString("line 2 has 6 fields but the header has 5, so the row is not computed; a cell that holds the separator "
                 "needs quotes, or the extra column a name in the header."));

@@ -115,10 +115,16 @@ void TestNumberReading::readsWithEachMark_data()
            "comma; write 12000 or 12.";
     QTest::newRow("typed point") << QByteArray("1.5") << typed << "1.5";
     // Any Unicode space is a space; a space groups thousands and is never decimal.
-    QTest::newRow("no-break space groups") << QByteArray("12\xC2\xA0" "000") << cell << "12000";
-    QTest::newRow("narrow no-break space groups") << QByteArray("1\xE2\x80\xAF" "234\xE2\x80\xAF" "567,5") << cell
-                                                  << "1234567.5";
-    QTest::newRow("thin space around") << QByteArray("\xE2\x80\x89" "42\xE2\x80\x87") << typed << "42";
+    QTest::newRow("no-break space groups") << QByteArray("12\xC2\xA0"
+                                                         "000")
+                                           << cell << "12000";
+    QTest::newRow("narrow no-break space groups") << QByteArray("1\xE2\x80\xAF"
+                                                                "234\xE2\x80\xAF"
+                                                                "567,5")
+                                                  << cell << "1234567.5";
+    QTest::newRow("thin space around") << QByteArray("\xE2\x80\x89"
+                                                     "42\xE2\x80\x87")
+                                       << typed << "42";
     QTest::newRow("space in a wrong place") << QByteArray("1 23") << typed << "\"1 23\" is not a number.";
     // -0 is 0.
     QTest::newRow("-0") << QByteArray("-0") << typed << "0";
@@ -138,8 +144,8 @@ void TestNumberReading::valuesGivenTogether()
 {
     // A percent with a no-break space before its sign, as LibreOffice writes one.
     QCOMPARE(read("32\xC2\xA0%", DecimalMark::PointAsTyped, true), QString("0.32"));
-    QCOMPARE(read("32\xC2\xA0%", DecimalMark::PointAsTyped),
-        QString("\"32 %\" is not a number; give a proportion: 0.32."));
+    QCOMPARE(
+        read("32\xC2\xA0%", DecimalMark::PointAsTyped), QString("\"32 %\" is not a number; give a proportion: 0.32."));
     QCOMPARE(read("12,5 %", DecimalMark::Comma, true), QString("0.125"));
 
     // Values given together decide together; one that tells decides for the rest.

@@ -99,8 +99,8 @@ void TestCliFiles::ratingsBatchWithGroupingMarks()
     const Run lists = cli({"ratings", "--signal", "1.000,2.000,7.000", "--noise", "6.000,3.000,1.000"});
     QCOMPARE(lists.status, 1);
     QVERIFY2(lists.err.contains("--signal: \"1.000\" could be 1000"), qPrintable(lists.err));
-    QCOMPARE(cli({"ratings", "--signal", "1.000,2.000,7.000", "--noise", "6.000,3.000,1.000", "--decimal-mark",
-                     "comma", "--json"})
+    QCOMPARE(cli({"ratings", "--signal", "1.000,2.000,7.000", "--noise", "6.000,3.000,1.000", "--decimal-mark", "comma",
+                     "--json"})
                  .status,
         0);
 }
@@ -155,10 +155,10 @@ void TestCliFiles::valuesOnTheCommandLine_data()
         << QStringList{"--hits", "1,234"} + rest << 1
         << R"(hits: "1,234" could be 1234, with a comma between thousands, or 1.234, with a decimal comma; give )"
            "--decimal-mark point or --decimal-mark comma.";
-    QTest::newRow("--decimal-mark point") << QStringList{"--hits", "1,234", "--decimal-mark", "point"} + rest << 0
-                                          << "1234 hits, 3 misses";
-    QTest::newRow("--decimal-mark comma") << QStringList{"--hits", "1.234", "--decimal-mark", "comma"} + rest << 0
-                                          << "1234 hits, 3 misses";
+    QTest::newRow("--decimal-mark point")
+        << QStringList{"--hits", "1,234", "--decimal-mark", "point"} + rest << 0 << "1234 hits, 3 misses";
+    QTest::newRow("--decimal-mark comma")
+        << QStringList{"--hits", "1.234", "--decimal-mark", "comma"} + rest << 0 << "1234 hits, 3 misses";
     QTest::newRow("-0 is 0") << QStringList{"--hits", "-0"} + rest << 0 << "Input       0 hits, 3 misses";
     QTest::newRow("not a mark") << QStringList{"--hits", "1", "--decimal-mark", "dot"} + rest << 2
                                 << R"(--decimal-mark: "dot" is not one of point and comma.)";
@@ -189,7 +189,8 @@ void TestCliFiles::excelsUnicodeText()
         qPrintable(batch.out));
     QVERIFY(batch.out.contains("Zoë,9,1,3,17,0.9"));
 
-    const QString scores = writeFile(dir, "scores.txt", utf16le("Patient\tOutcome\tMarker\r\nA\t1\t2,5\r\nB\t0\t1,5\r\n"));
+    const QString scores =
+        writeFile(dir, "scores.txt", utf16le("Patient\tOutcome\tMarker\r\nA\t1\t2,5\r\nB\t0\t1,5\r\n"));
     const Run read = cli({"scores", scores, "--truth", "Outcome", "--score", "Marker", "--json"});
     QCOMPARE(read.status, 0);
     QCOMPARE(firstAuc(read), 1.0);
@@ -223,7 +224,8 @@ void TestCliFiles::anOutputFolderThatCannotBeWritten()
     const QString missing = dir.filePath("no such folder/out.csv");
     const Run run = cli({"batch", "-", "-o", missing}, "hits,misses,false_alarms,correct_rejections\n9,1,3,17\n");
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.contains("the folder " + dir.filePath("no such folder") + " does not exist."), qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains("the folder " + dir.filePath("no such folder") + " does not exist."), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliFiles)
