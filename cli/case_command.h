@@ -27,6 +27,7 @@ private:
     CLI::App* app_;
     analysis::CaseTexts texts_;
     AnalysisOptions options_;
+    DecimalMarkOption decimalMark_;
     bool json_ = false;
     bool windowReport_ = false;
     std::string digits_ = "4";

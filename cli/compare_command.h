@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/analysis_options.h"
 #include "cli/command.h"
 
 #include <optional>
@@ -21,6 +22,7 @@ public:
 private:
     CLI::App* app_;
     std::string file_;
+    DecimalMarkOption decimalMark_;
     std::optional<std::string> dPrimes_;
     std::optional<std::string> standardErrors_;
     std::optional<std::string> labels_;

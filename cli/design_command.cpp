@@ -90,6 +90,7 @@ DesignCommand::DesignCommand(CLI::App& parent)
     textOption(
         *app_, "--d-prime", dPrime_, "Planning: the proportion correct the design gives at this d′", "X", "Planning");
     analysisOptions(*app_, correction_, confidence_);
+    decimalMark_.addTo(*app_, results);
     app_->add_flag("--json", json_, "Print one JSON object instead of the report")->group("Output");
     app_->add_option("--digits", digits_, "Decimal places of the report's numbers (default 4), or full")
         ->type_name("N|full")
@@ -110,11 +111,14 @@ int DesignCommand::runPlanning(const Streams& streams, const analysis::ReportDig
         return usageError(streams,
             "--d-prime asks for the proportion correct a design gives; leave out the results "
             "(--correct, --trials, the counts), or leave out --d-prime to find d′ from them.");
-    const auto read = analysis::readDesignCase(texts_);
+    const auto read = analysis::readDesignCase(texts_, decimalMark_.typedStyle());
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&read))
         return usageError(streams, problem->message);
     const auto& input = std::get<analysis::DesignCase>(read);
-    const auto dPrime = analysis::readNumberText(*dPrime_);
+    const auto dPrime = analysis::readNumberText(*dPrime_, decimalMark_.typedStyle());
+    if (const auto* problem = std::get_if<std::string>(&dPrime);
+        problem && problem->find("could be") != std::string::npos)
+        return usageError(streams, "--d-prime: " + *problem);
     const double* value = std::get_if<double>(&dPrime);
     if (!value || !(*value >= 0) || !std::isfinite(*value))
         return usageError(streams, "--d-prime: give a d′ of 0 or more, such as 1.5.");
@@ -150,7 +154,9 @@ int DesignCommand::run(const Streams& streams)
     const auto options = analysis::readDesignOptions({correction_, confidence_});
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&options))
         return usageError(streams, problem->message);
-    const auto read = analysis::readDesignCase(texts_);
+    if (const auto mark = decimalMark_.read(); const auto* problem = std::get_if<std::string>(&mark))
+        return usageError(streams, *problem);
+    const auto read = analysis::readDesignCase(texts_, decimalMark_.typedStyle());
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&read))
         return designProblem(streams, *problem);
     const auto& input = std::get<analysis::DesignCase>(read);
@@ -199,7 +205,7 @@ DesignBatchCommand::DesignBatchCommand(CLI::App& design, const DesignCommand& pa
                  "correct_rejections and model. Designs may be mixed row by row. Every other column passes through.\n"
                  "The results: correction, confidence, observed_proportion_correct, used_proportion_correct,\n"
                  "chance, d_prime, d_prime_se, d_prime_ci_low, d_prime_ci_high, notes; and an error column.\n\n" +
-        std::string(exitStatusHelp));
+        std::string(fileReadingHelp) + exitStatusHelp);
     file_.addTo(*app_);
     analysisOptions(*app_, correction_, confidence_);
 }

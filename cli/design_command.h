@@ -27,6 +27,7 @@ private:
     CLI::App* app_;
     analysis::DesignTexts texts_;
     std::optional<std::string> dPrime_;
+    DecimalMarkOption decimalMark_;
     std::string correction_ = "none";
     std::string confidence_ = "0.95";
     bool json_ = false;

@@ -24,6 +24,7 @@ private:
     std::vector<std::string> signal_;
     std::vector<std::string> noise_;
     AnalysisOptions options_;
+    DecimalMarkOption decimalMark_;
     bool json_ = false;
     std::string digits_ = "4";
     CLI::Option* digitsOption_ = nullptr;

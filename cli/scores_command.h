@@ -29,6 +29,7 @@ private:
     std::optional<std::string> baseRate_;
     std::string cutoffs_;
     std::string delimiter_;
+    DecimalMarkOption decimalMark_;
     AnalysisOptions options_;
     bool json_ = false;
     std::string digits_ = "4";

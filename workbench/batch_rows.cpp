@@ -1,7 +1,9 @@
 #include "workbench/batch_rows.h"
 
 #include "analysis/files/csv_reader.h"
+#include "analysis/files/file_numbers.h"
 #include "analysis/files/header_binding.h"
+#include "analysis/numbers/number_format.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
 
 #include <QObject>
@@ -17,39 +19,59 @@ std::variant<std::vector<BatchRow>, QString> loadBatchRows(const QString& path)
     if (!in)
         return QObject::tr("%1 cannot be read.").arg(path);
     analysis::CsvReader reader(in, 1 << 20, 0);
-    analysis::CsvRecord record;
-    if (!reader.next(record))
-        return QObject::tr("The file is empty; it needs a header row naming its columns.");
     analysis::TwoByTwoBatch kind({}, std::nullopt);
-    analysis::HeaderBinding binding(record.fields, {});
-    if (const auto problem = kind.bind(binding))
+    std::optional<analysis::HeaderBinding> binding;
+    const auto found = analysis::findHeaderLine(reader, [&](const std::vector<std::string>& fields) {
+        binding.emplace(fields, std::vector<analysis::ColumnChoice>{});
+        analysis::HeaderCandidate candidate;
+        candidate.problem = kind.bind(*binding);
+        candidate.namesInputs = !binding->found().empty();
+        return candidate;
+    });
+    if (const auto* problem = std::get_if<std::string>(&found))
         return QString::fromStdString(*problem);
-    const std::size_t width = record.fields.size();
-    reader.expectFields(width);
-    // Spreadsheets that separate columns with semicolons or tabs write a decimal comma.
-    const bool decimalComma = reader.separator() != ',';
-
     // The user's own columns label each row.
-    const std::vector<std::string> names = record.fields;
+    const std::vector<std::string> names = std::get<analysis::HeaderLine>(found).record.fields;
+    const std::size_t width = names.size();
+    reader.expectFields(width);
+
+    // The rows are read whole, so the decimal mark is found from all of them
+    // before their numbers are written the program's way, with a point.
+    std::vector<analysis::CsvRecord> records;
+    analysis::DecimalMarkFinder finder;
+    const std::vector<std::size_t> numbers = kind.numberColumns();
+    for (analysis::CsvRecord record; reader.next(record);) {
+        if (record.problem.empty() && std::all_of(record.fields.begin(), record.fields.end(), analysis::isEmptyCell))
+            continue;
+        for (const std::size_t column : numbers)
+            if (column < record.fields.size())
+                finder.look(record.fields[column], record.line, names[column]);
+        records.push_back(std::move(record));
+    }
+    const auto decided = finder.style();
+    if (const auto* problem = std::get_if<std::string>(&decided))
+        return QString::fromStdString(*problem);
+    const analysis::NumberStyle style = std::get<analysis::NumberStyle>(decided);
 
     std::vector<BatchRow> rows;
-    while (reader.next(record)) {
+    for (analysis::CsvRecord& record : records) {
         BatchRow row;
-        if (decimalComma)
-            for (std::string& field : record.fields)
-                if (field.find('.') == std::string::npos && std::count(field.begin(), field.end(), ',') == 1)
-                    std::replace(field.begin(), field.end(), ',', '.');
+        for (const std::size_t column : numbers)
+            if (column < record.fields.size() && !analysis::isEmptyCell(record.fields[column]))
+                if (const auto value = analysis::readNumberText(record.fields[column], style);
+                    std::holds_alternative<double>(value))
+                    record.fields[column] = analysis::shortestText(std::get<double>(value));
         row.texts = kind.caseTexts(record.fields);
         QStringList label;
         for (std::size_t i = 0; i < record.fields.size() && i < names.size() && label.size() < 3; ++i)
-            if (!binding.reads(i) && !record.fields[i].empty())
+            if (!binding->reads(i) && !record.fields[i].empty())
                 label << QStringLiteral("%1 %2").arg(
                     QString::fromStdString(names[i]), QString::fromStdString(record.fields[i]));
         row.label = label.join(QStringLiteral(", "));
         if (!record.problem.empty())
             row.problem = QString::fromStdString(record.problem);
         else if (record.fields.size() != width)
-            row.problem = QObject::tr("line %1 has %2 fields but the header has %3.")
+            row.problem = QObject::tr("line %1 has %2 fields but the header has %3, so the row is not computed.")
                               .arg(record.line)
                               .arg(record.fields.size())
                               .arg(width);

@@ -79,7 +79,7 @@ CorrectEntry readCorrect(const std::optional<std::string>& text)
                              .arg(name),
                 true}};
     const bool percent = QString::fromStdString(*text).trimmed().endsWith(QLatin1Char('%'));
-    const auto read = analysis::readNumberText(*text, {false, percent});
+    const auto read = analysis::readNumberText(*text, {analysis::DecimalMark::PointAsTyped, percent});
     if (const auto* why = std::get_if<std::string>(&read))
         return {
             std::nullopt, std::nullopt, EntryProblem{QStringLiteral("%1: %2").arg(name, QString::fromStdString(*why))}};

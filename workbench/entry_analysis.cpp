@@ -40,7 +40,7 @@ ProportionEntry readProportionEntry(const std::optional<std::string>& text, Fiel
         return {std::nullopt,
             EntryProblem{QObject::tr("%1: missing; give a level such as 0.95 or 95 %.").arg(name), true}, {}};
     }
-    const auto read = analysis::readNumberText(*text, {false, true});
+    const auto read = analysis::readNumberText(*text, {analysis::DecimalMark::PointAsTyped, true});
     if (const auto* why = std::get_if<std::string>(&read))
         return {std::nullopt, EntryProblem{QStringLiteral("%1: %2").arg(name, QString::fromStdString(*why))}, {}};
     const double value = std::get<double>(read);

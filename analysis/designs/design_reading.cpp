@@ -54,6 +54,10 @@ std::variant<DesignCase, DesignProblem> readDesignCase(const DesignTexts& texts,
     const DesignField fields[] = {DesignField::Alternatives, DesignField::Correct, DesignField::Trials,
         DesignField::ProportionCorrect, DesignField::Hits, DesignField::Misses, DesignField::FalseAlarms,
         DesignField::CorrectRejections};
+    std::vector<const std::optional<std::string>*> numberTexts;
+    for (const auto& [text, value] : numbers)
+        numberTexts.push_back(text);
+    style = styleDecidedBy(style, numberTexts);
     for (std::size_t i = 0; i < std::size(numbers); ++i) {
         const auto& [text, value] = numbers[i];
         if (!given(*text))

@@ -68,6 +68,9 @@ std::variant<CaseInput, InputProblem> readCase(const CaseTexts& texts, NumberSty
             InputProblem::Kind::Missing};
 
     CaseInput input;
+    style = styleDecidedBy(style,
+        {&texts.hits, &texts.misses, &texts.falseAlarms, &texts.correctRejections, &texts.hitRate,
+            &texts.falseAlarmRate, &texts.signalTrials, &texts.noiseTrials, &texts.baseRate});
     const Number baseRate = readNumber(texts.baseRate, Field::BaseRate, false, style);
     style.percent = false; // only the base rate and the confidence are proportions a person may give as a percent
     if (counts) {

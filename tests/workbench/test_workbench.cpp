@@ -267,7 +267,7 @@ analysis::AnalysisResult TestWorkbench::expected(const Case& c) const
         std::vector<std::string>{"none", "loglinear", "half"}.at(static_cast<std::size_t>(c.correction));
     options.interval = c.interval ? "exact" : "wilson";
     options.confidence = c.confidence.toStdString();
-    const analysis::NumberStyle percent{false, true};
+    const analysis::NumberStyle percent{analysis::DecimalMark::PointAsTyped, true};
     const auto input = analysis::readCase(texts, percent);
     const auto parsed = analysis::readOptions(options, percent);
     const auto outcome = analysis::analyse(std::get<analysis::CaseInput>(input), std::get<analysis::Options>(parsed));
