@@ -7,7 +7,7 @@ namespace varnelle::analysis {
 
 namespace {
 
-constexpr const char* countColumns[] = {"with_both", "with_a_only", "with_b_only", "with_neither", "without_both",
+constexpr const char* countNames[] = {"with_both", "with_a_only", "with_b_only", "with_neither", "without_both",
     "without_a_only", "without_b_only", "without_neither"};
 
 } // namespace
@@ -21,7 +21,7 @@ PairedBatch::PairedBatch(const PairedOptions& options, std::optional<std::string
 std::vector<InputColumn> PairedBatch::inputs() const
 {
     std::vector<InputColumn> columns;
-    for (const char* name : countColumns)
+    for (const char* name : countNames)
         columns.push_back({name, {}});
     columns.push_back({"base_rate", {"prevalence"}});
     return columns;
@@ -64,16 +64,31 @@ std::vector<std::string> PairedBatch::openingNotes() const
             "column or --base-rate gives another."};
 }
 
-RowOutcome PairedBatch::analyseRow(const std::vector<std::string>& fields, NumberStyle style, RowWriter& row) const
+std::vector<std::size_t> PairedBatch::numberColumns() const
 {
+    std::vector<std::size_t> columns = countColumns();
+    if (baseRate_)
+        columns.push_back(*baseRate_);
+    return columns;
+}
+
+std::vector<std::size_t> PairedBatch::countColumns() const
+{
+    return {counts_.begin(), counts_.end()};
+}
+
+RowOutcome PairedBatch::analyseRow(
+    const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const
+{
+    const NumberStyle style = reading.style;
     std::array<double, 8> counts{};
     for (std::size_t i = 0; i < counts.size(); ++i) {
         const std::string& cell = fields[counts_[i]];
         if (isEmptyCell(cell))
-            return {std::string(countColumns[i]) + " is empty; give every count, 0 where there is none."};
+            return {std::string(countNames[i]) + " is empty; give every count, 0 where there is none."};
         const auto value = readNumberText(cell, style);
         if (const auto* problem = std::get_if<std::string>(&value))
-            return {std::string(countColumns[i]) + ": " + *problem};
+            return {std::string(countNames[i]) + ": " + *problem};
         counts[i] = std::get<double>(value);
     }
     PairedOptions options = options_;
@@ -90,7 +105,9 @@ RowOutcome PairedBatch::analyseRow(const std::vector<std::string>& fields, Numbe
     const auto outcome = analysePaired(study, options);
     if (const auto* problem = std::get_if<PairedProblem>(&outcome))
         return {problem->message};
-    const auto& analysis = std::get<PairedAnalysis>(outcome);
+    auto analysis = std::get<PairedAnalysis>(outcome);
+    if (!reading.note.empty())
+        analysis.notes.insert(analysis.notes.begin(), std::string(reading.note));
     writePairedCells(row, analysis);
     if (study.with.firstOnly + study.with.secondOnly + study.without.firstOnly + study.without.secondOnly == 0)
         return {{}, NoDiscordantPairs};

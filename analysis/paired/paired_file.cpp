@@ -30,7 +30,7 @@ std::string rowsText(std::uint64_t n)
 std::optional<bool> readTestResult(std::string_view text, const std::optional<std::string>& positive)
 {
     const std::string value = lowerCase(trimmedText(text));
-    if (isEmptyCell(value))
+    if (value != "-" && isEmptyCell(value))
         return std::nullopt;
     if (positive)
         return value == lowerCase(trimmedText(*positive));
@@ -107,7 +107,7 @@ std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, con
         if (file.unreadable++ == 0)
             firstUnreadable = "line " + std::to_string(record.line) + ": " + std::move(why);
     };
-    const NumberStyle style{reader.separator() != ',', false};
+    const NumberStyle style{DecimalMark::Point, false}; // truth codes are whole numbers or words
     while (reader.next(record)) {
         if (blank(record))
             continue;
@@ -128,7 +128,9 @@ std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, con
         const std::string& truthText = record.fields[columns[0]];
         const std::string& aText = record.fields[columns[1]];
         const std::string& bText = record.fields[columns[2]];
-        if (isEmptyCell(truthText) || isEmptyCell(aText) || isEmptyCell(bText)) {
+        // A lone "-" is empty elsewhere, but in a result column it is a negative test.
+        const auto emptyResult = [](const std::string& text) { return trimmedText(text) != "-" && isEmptyCell(text); };
+        if (isEmptyCell(truthText) || emptyResult(aText) || emptyResult(bText)) {
             if (file.missing++ == 0)
                 firstMissingLine = record.line;
             continue;

@@ -62,7 +62,7 @@ const Design everyDesign[] = {Design::TwoAfc, Design::MultipleAfc, Design::Trian
 
 double read(const QString& text)
 {
-    return std::get<double>(analysis::readNumberText(text.toStdString(), {false, true}));
+    return std::get<double>(analysis::readNumberText(text.toStdString(), {analysis::DecimalMark::PointAsTyped, true}));
 }
 
 // The case as the library reads it, from the same text, by its own rules.
