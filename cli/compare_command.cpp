@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include <ostream>
+#include <set>
 
 namespace varnelle::cli {
 
@@ -39,6 +40,14 @@ Estimates fromLists(const std::string& dPrimes, const std::string& errors, const
             "--labels gives " + std::to_string(names.size()) + " names for " + std::to_string(d.size()) + " estimates.";
         return estimates;
     }
+    // Each pair is named by its two labels, so a label given twice would name two estimates at once.
+    std::set<std::string> seen;
+    for (const std::string& name : names)
+        if (!seen.insert(name).second) {
+            estimates.problem =
+                "--labels names " + analysis::quotedForMessage(name) + " twice; give each estimate a name of its own.";
+            return estimates;
+        }
     for (std::size_t i = 0; i < d.size(); ++i) {
         const auto value = analysis::readNumberText(d[i]);
         const auto error = analysis::readNumberText(se[i]);

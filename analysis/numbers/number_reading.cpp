@@ -4,7 +4,9 @@
 #include "calculation/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace varnelle::analysis {
 
@@ -20,17 +22,43 @@ std::optional<std::string> commaAsPoint(std::string_view text)
     return pointed;
 }
 
-// "32%" or "32 %" as 32, or nothing.
+// The number a text stands for divided by 100, read with the point moved
+// two places: "99.9" gives 0.999 itself, where 99.9 / 100 would give
+// 0.9990000000000001.
+std::optional<double> hundredth(std::string_view number)
+{
+    const auto value = parseNumber(number);
+    if (!value)
+        return std::nullopt;
+    std::string shifted(number);
+    long long exponent = 0;
+    if (const std::size_t e = shifted.find_first_of("eE"); e != std::string::npos) {
+        const char* first = shifted.data() + e + 1;
+        const char* last = shifted.data() + shifted.size();
+        if (first != last && *first == '+')
+            ++first;
+        const auto [end, ec] = std::from_chars(first, last, exponent);
+        constexpr long long farBeyondAnyDouble = 100000;
+        if (ec != std::errc() || end != last || std::abs(exponent) > farBeyondAnyDouble)
+            return *value / 100; // 0 or infinite either way
+        shifted.resize(e);
+    }
+    if (const auto moved = parseNumber(shifted + "e" + std::to_string(exponent - 2)))
+        return moved;
+    return *value / 100;
+}
+
+// "32%" or "32 %" as 0.32, or nothing.
 std::optional<double> percentValue(std::string_view text, NumberStyle style)
 {
     if (text.empty() || text.back() != '%')
         return std::nullopt;
     const std::string_view number = trimmedText(text.substr(0, text.size() - 1));
-    if (auto value = parseNumber(number))
+    if (auto value = hundredth(number))
         return value;
     if (style.decimalComma)
         if (const auto pointed = commaAsPoint(number))
-            return parseNumber(*pointed);
+            return hundredth(*pointed);
     return std::nullopt;
 }
 
@@ -81,10 +109,10 @@ std::variant<double, std::string> readNumberText(std::string_view text, NumberSt
     if (pointed && style.decimalComma)
         if (const auto value = parseNumber(*pointed))
             return *value;
-    if (const auto percent = percentValue(bare, style)) {
+    if (const auto proportion = percentValue(bare, style)) {
         if (style.percent)
-            return *percent / 100;
-        return quotedForMessage(bare) + " is not a number; give a proportion: " + shortestText(*percent / 100) + ".";
+            return *proportion;
+        return quotedForMessage(bare) + " is not a number; give a proportion: " + shortestText(*proportion) + ".";
     }
 
     std::string message = quotedForMessage(bare) + " is not a number";

@@ -111,9 +111,27 @@ std::string alignedTable(const std::vector<std::vector<std::string>>& rows)
     return text;
 }
 
+std::optional<long long> wholeNumber(double value)
+{
+    constexpr double wholeNumbersHeldExactly = 9007199254740992.0; // 2^53
+    if (std::floor(value) != value || !(std::abs(value) < wholeNumbersHeldExactly))
+        return std::nullopt;
+    return static_cast<long long>(value);
+}
+
+std::string countText(double count)
+{
+    const auto whole = wholeNumber(count);
+    if (!whole)
+        return shortestText(count);
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, *whole).ptr;
+    return std::string(text, end);
+}
+
 std::string counted(double count, std::string_view singular, std::string_view plural)
 {
-    return shortestText(count) + " " + std::string(count == 1 ? singular : plural);
+    return countText(count) + " " + std::string(count == 1 ? singular : plural);
 }
 
 } // namespace varnelle::analysis
