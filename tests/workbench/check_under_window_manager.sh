@@ -21,7 +21,9 @@ n=3093
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
     n=$((n + 1))
 done
-Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+# -noreset: the server would otherwise reset as each check below leaves it,
+# and the next client to connect could land in the reset.
+Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=":$n"
 # Up when it answers; a display that never does fails here, not in the test.
