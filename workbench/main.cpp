@@ -2,7 +2,6 @@
 #include "platform/desktop_key_rules.h"
 #include "platform/fonts.h"
 #include "platform/graphical_session.h"
-#include "platform/wheel_needs_focus.h"
 #include "workbench/workbench_window.h"
 
 #include <QApplication>
@@ -29,7 +28,6 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(VARNELLE_WORKBENCH_ID));
     varnelle::useProportionalDefaultFont();
     varnelle::installDesktopKeyRules(application);
-    varnelle::installWheelNeedsFocus(application); // scrolling the panels never changes a list
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Every measure of one data set, its intervals and its pictures."));
     parser.addHelpOption();

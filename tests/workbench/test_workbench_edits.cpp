@@ -3,11 +3,11 @@
 // that freezes never returns to fail the test itself, so a watchdog of its
 // own fails it from another thread. Run on Qt's offscreen platform and, by
 // check_under_window_manager.sh, on an X display with a window manager.
-#include "platform/desktop_key_rules.h"
 #include "workbench/inputs_panel.h"
 #include "workbench/picture.h"
 #include "workbench/predictive_values_picture.h"
 #include "workbench/workbench_window.h"
+#include "workbench_test_setup.h"
 
 #include <QLineEdit>
 #include <QLogValueAxis>
@@ -25,6 +25,7 @@
 using namespace varnelle;
 using namespace varnelle::workbench;
 using analysis::Field;
+using workbench_test::settle;
 
 namespace {
 
@@ -82,14 +83,6 @@ private:
     std::thread thread_;
 };
 
-// Lets the layouts and redraws the event loop has waiting happen, queued
-// ones after them included.
-void settle()
-{
-    for (int round = 0; round < 8; ++round)
-        QTest::qWait(5);
-}
-
 } // namespace
 
 class TestWorkbenchEdits : public QObject {
@@ -107,11 +100,7 @@ private:
 void TestWorkbenchEdits::initTestCase()
 {
     QVERIFY(settingsDir.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName(QStringLiteral("VarnelleTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("WorkbenchEdits"));
-    installDesktopKeyRules(*qApp);
+    workbench_test::startLikeTheProgram(settingsDir.path(), QStringLiteral("WorkbenchEdits"));
 }
 
 void TestWorkbenchEdits::everyEditWithEveryPictureOnShow_data()

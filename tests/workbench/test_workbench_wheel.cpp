@@ -4,14 +4,13 @@
 // The wheel goes in through Qt's window-system interface, as a real mouse's
 // does, so that Qt's own rules for it (the focus it gives, where it passes
 // an event on) all apply.
-#include "platform/desktop_key_rules.h"
-#include "platform/wheel_needs_focus.h"
 #include "workbench/design_inputs.h"
 #include "workbench/design_mode.h"
 #include "workbench/graded_mode.h"
 #include "workbench/inputs_panel.h"
 #include "workbench/scores_source.h"
 #include "workbench/workbench_window.h"
+#include "workbench_test_setup.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -29,6 +28,7 @@
 using namespace varnelle;
 using namespace varnelle::workbench;
 using analysis::Field;
+using workbench_test::settle;
 
 namespace {
 
@@ -84,12 +84,6 @@ protected:
     }
 };
 
-void settle()
-{
-    for (int round = 0; round < 8; ++round)
-        QTest::qWait(5);
-}
-
 } // namespace
 
 class TestWorkbenchWheel : public QObject {
@@ -115,13 +109,7 @@ private:
 void TestWorkbenchWheel::initTestCase()
 {
     QVERIFY(settingsDir.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName(QStringLiteral("VarnelleTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("WorkbenchWheel"));
-    // As the program does at start-up.
-    installDesktopKeyRules(*qApp);
-    installWheelNeedsFocus(*qApp);
+    workbench_test::startLikeTheProgram(settingsDir.path(), QStringLiteral("WorkbenchWheel"));
 }
 
 void TestWorkbenchWheel::init()
