@@ -20,7 +20,7 @@ fi
 # a producer's output is captured first, then matched.
 mapfile -t scripts < <(git ls-files '*.sh' 2>/dev/null || find . -name '*.sh' -not -path './build*')
 echo "shell-pipes: ${#scripts[@]} files"
-early='(^|[^|])\|[[:space:]]*(grep[[:space:]]+(-[[:alnum:]]*[qm]|--quiet|--silent|--max-count)|head)([[:space:]]|$)'
+early='(^|[^|])\|[[:space:]]*(grep([[:space:]]+-[[:alnum:]-]+)*[[:space:]]+(-[[:alnum:]]*[qm][[:alnum:]]*|--quiet|--silent|--max-count)|head)([[:space:]=]|$)'
 if grep -nE "$early" "${scripts[@]}"; then
     echo "shell-pipes: a pipe above feeds a reader that can leave before its writer has finished" >&2
     status=1
