@@ -122,11 +122,7 @@ std::optional<long long> wholeNumber(double value)
 std::string countText(double count)
 {
     const auto whole = wholeNumber(count);
-    if (!whole)
-        return shortestText(count);
-    char text[24];
-    const auto end = std::to_chars(text, text + sizeof text, *whole).ptr;
-    return std::string(text, end);
+    return whole ? std::to_string(*whole) : shortestText(count);
 }
 
 std::string counted(double count, std::string_view singular, std::string_view plural)

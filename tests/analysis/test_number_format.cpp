@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -89,14 +90,13 @@ void TestNumberFormat::percentsReadAsTheirDecimals()
     const varnelle::analysis::NumberStyle percent{false, true};
     QStringList wrong;
     for (int hundredths = 0; hundredths <= 10000; ++hundredths) {
-        const std::string whole = std::to_string(hundredths / 100);
-        const std::string places = std::to_string(100 + hundredths % 100).substr(1);
-        const std::string typed = whole + "." + places + " %";
+        char typed[16];
+        std::snprintf(typed, sizeof typed, "%d.%02d %%", hundredths / 100, hundredths % 100);
+        char decimal[16];
+        std::snprintf(decimal, sizeof decimal, "%d.%04d", hundredths / 10000, hundredths % 10000);
         const auto got = readNumberText(typed, percent);
-        const std::string decimal =
-            std::to_string(hundredths / 10000) + "." + std::to_string(10000 + hundredths % 10000).substr(1);
         if (!std::holds_alternative<double>(got) || std::get<double>(got) != read(decimal))
-            wrong << QString::fromStdString(typed);
+            wrong << QString::fromLatin1(typed);
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(", ")));
     // With an exponent, a sign, a decimal comma and at the ends of the doubles.
