@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include <ostream>
+#include <set>
 
 namespace varnelle::cli {
 
@@ -44,6 +45,14 @@ Estimates fromLists(const std::string& dPrimes, const std::string& errors, const
             "--labels gives " + std::to_string(names.size()) + " names for " + std::to_string(d.size()) + " estimates.";
         return estimates;
     }
+    // Each pair is named by its two labels, so a label given twice would name two estimates at once.
+    std::set<std::string> seen;
+    for (const std::string& name : names)
+        if (!seen.insert(name).second) {
+            estimates.problem =
+                "--labels names " + analysis::quotedForMessage(name) + " twice; give each estimate a name of its own.";
+            return estimates;
+        }
     std::vector<std::string_view> texts(d.begin(), d.end());
     texts.insert(texts.end(), se.begin(), se.end());
     const analysis::NumberStyle style = analysis::styleForValues(texts, decimalMark);

@@ -26,7 +26,10 @@ void textOption(CLI::App& app, const std::string& name, std::optional<std::strin
 void analysisOptions(CLI::App& app, std::string& correction, std::string& confidence)
 {
     app.add_option("--correction", correction,
-           "Correction for a proportion correct of 1 (or rates of 0 and 1): none, loglinear or half")
+           "The correction of the proportions: none; loglinear (Hautus 1995), which moves every case: 0.5 added to the "
+           "correct and 1 to the trials (to the hits and false alarms, and to each kind of trial, for "
+           "same-different); or half (1/(2N), Macmillan and Kaplan 1985), which moves only a proportion correct of 1 "
+           "(rates of 0 and 1)")
         ->type_name("NAME")
         ->capture_default_str()
         ->group("Analysis");
@@ -71,8 +74,8 @@ DesignCommand::DesignCommand(CLI::App& parent)
         "The design: 2afc, mafc, triangle, duo-trio, tetrad, abx or "
         "same-different",
         "NAME", design);
-    textOption(
-        *app_, "--alternatives", texts_.alternatives, "The number of alternatives of mafc, 2 or more", "M", design);
+    textOption(*app_, "--alternatives", texts_.alternatives, "The number of alternatives of mafc, from 2 to 1,000", "M",
+        design);
     textOption(
         *app_, "--model", texts_.model, "Same-different: independent (observation) or differencing", "NAME", design);
     const std::string results = "Results";

@@ -3,6 +3,7 @@
 #include "analysis/designs/psychometric_function.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
+#include "analysis/numbers/report_text.h"
 #include "analysis/two_by_two/case_reading.h"
 
 #include <QObject>
@@ -87,14 +88,15 @@ CorrectEntry readCorrect(const std::optional<std::string>& text)
     if (percent) {
         if (!(value >= 0 && value <= 1))
             return {std::nullopt, std::nullopt,
-                EntryProblem{QObject::tr("%1: %2 % is not between 0 and 100 %.").arg(name, shortest(value * 100))}};
+                EntryProblem{QObject::tr("%1: %2 % is not between 0 and 100 %.") // the number as typed
+                                 .arg(name, QString::fromStdString(*text).trimmed().chopped(1).trimmed())}};
         return {std::nullopt, value, std::nullopt};
     }
     if (value > 0 && value < 1)
         return {std::nullopt, std::nullopt,
             EntryProblem{QObject::tr("%1: %2 is not a whole number of trials; for a proportion correct, type the "
                                      "percent: %3 %.")
-                             .arg(name, shortest(value), shortest(value * 100))}};
+                             .arg(name, shortest(value), QString::fromStdString(analysis::percentText(value)))}};
     return {value, std::nullopt, std::nullopt};
 }
 

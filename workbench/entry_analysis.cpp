@@ -55,12 +55,19 @@ ProportionEntry readProportionEntry(const std::optional<std::string>& text, Fiel
     const bool inRange = confidence ? value > 0 && value < 1 : value >= 0 && value <= 1;
     if (inRange)
         return {value, std::nullopt, percent ? QStringLiteral("= %1").arg(shortest(value)) : QString()};
-    if (!percent && value > 1 && value < 100)
-        return problem(confidence ? QObject::tr("A confidence level is a proportion; did you mean %1 % (%2)?")
-                                        .arg(shortest(value), shortest(value / 100))
-                                  : QObject::tr("A base rate is a proportion; did you mean %1 % (%2)?")
-                                        .arg(shortest(value), shortest(value / 100)));
-    const QString shown = percent ? QStringLiteral("%1 %").arg(shortest(value * 100)) : shortest(value);
+    if (!percent && value > 1 && value < 100) {
+        // The proportion read from the text as a percent: 99.9 gives 0.999, not 99.9 / 100.
+        const auto asPercent = analysis::readNumberText(*text + "%", {analysis::DecimalMark::PointAsTyped, true});
+        const QString proportion =
+            shortest(std::holds_alternative<double>(asPercent) ? std::get<double>(asPercent) : value / 100);
+        return problem(confidence
+                ? QObject::tr("A confidence level is a proportion; did you mean %1 % (%2)?")
+                      .arg(shortest(value), proportion)
+                : QObject::tr("A base rate is a proportion; did you mean %1 % (%2)?").arg(shortest(value), proportion));
+    }
+    // A percent's number as the user typed it, not 100 times the proportion read from it.
+    const QString typed = QString::fromStdString(*text).trimmed();
+    const QString shown = percent ? QStringLiteral("%1 %").arg(typed.chopped(1).trimmed()) : shortest(value);
     const QString range = percent ? QObject::tr("0 and 100 %") : QObject::tr("0 and 1");
     if (confidence)
         return problem(QObject::tr("%1: %2 is not between %3; use a level such as %4.")

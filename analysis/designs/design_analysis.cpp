@@ -5,6 +5,7 @@
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
+#include "analysis/numbers/report_text.h"
 
 #include <cmath>
 #include <utility>
@@ -23,15 +24,20 @@ DesignProblem problem(DesignField field, const std::string& detail)
     return {field, std::string(designFieldName(field)) + ": " + detail};
 }
 
+// A count as a message shows it: in full when whole, never "1e+09".
+std::string countInMessage(double value)
+{
+    return std::isfinite(value) ? countText(value) : numberInMessage(value);
+}
+
 std::optional<DesignProblem> checkWhole(double value, double least, DesignField field)
 {
     if (std::isinf(value) && value > 0)
         return problem(field, "the number is too large; counts go up to 10^15.");
     if (value > largestCount)
-        return problem(field, numberInMessage(value) + " is more than the largest count taken, 10^15.");
+        return problem(field, countInMessage(value) + " is more than the largest count taken, 10^15.");
     if (!(value >= least) || std::floor(value) != value)
-        return problem(
-            field, numberInMessage(value) + " is not a whole number of " + shortestText(least) + " or more.");
+        return problem(field, countInMessage(value) + " is not a whole number of " + shortestText(least) + " or more.");
     return std::nullopt;
 }
 
@@ -103,7 +109,7 @@ Proportion corrected(double successes, double trials, Correction correction, con
         return moved;
     }
     if (correction == Correction::Half && (successes == 0 || successes == trials)) {
-        const std::string n = shortestText(trials);
+        const std::string n = countText(trials);
         const double half = 1 / (2 * trials);
         if (successes == 0) {
             changes.push_back("the " + name + " of 0 becomes 1/(2 × " + n + ") = " + shortestText(half));
@@ -176,7 +182,7 @@ std::variant<ForcedChoiceCounts, DesignProblem> observeForcedChoice(const Design
             return problem(DesignField::Trials, "missing; give the number of trials with the number correct.");
         if (*input.correct > *input.trials)
             return problem(DesignField::Correct,
-                shortestText(*input.correct) + " is more than the " + shortestText(*input.trials) +
+                countText(*input.correct) + " is more than the " + countText(*input.trials) +
                     " trials; give at most as many correct as trials.");
         observed.correct = input.correct;
         observed.raw = {*input.correct / *input.trials, (*input.trials - *input.correct) / *input.trials};
@@ -220,7 +226,7 @@ DesignOutcome analyseForcedChoice(const DesignCase& input, const DesignOptions& 
 
     if (observed.correct && *observed.correct != std::floor(*observed.correct))
         notes.push_back("The proportion correct " + shortestText(observed.raw.value) + " of " +
-            shortestText(*observed.trials) + " trials is " + shortestText(*observed.correct) +
+            countText(*observed.trials) + " trials is " + countText(*observed.correct) +
             " correct, not a whole number; d′ and its standard error use it as it is.");
 
     std::vector<std::string> changes;
@@ -234,7 +240,7 @@ DesignOutcome analyseForcedChoice(const DesignCase& input, const DesignOptions& 
     const std::string title = designTitle(input.design, m);
     std::string described = "the proportion correct is " + shortestText(used.value);
     if (observed.trials && options.correction == Correction::None && *observed.correct == std::floor(*observed.correct))
-        described += " (" + shortestText(*observed.correct) + " of " + shortestText(*observed.trials) + ")";
+        described += " (" + countText(*observed.correct) + " of " + countText(*observed.trials) + ")";
 
     if (used.value <= result.chance) {
         result.dPrime = 0.0;
@@ -307,7 +313,7 @@ std::string describeRate(const char* name, const Proportion& rate, double count,
 {
     std::string text = std::string("the ") + name + " is " + shortestText(rate.value);
     if (raw)
-        text += " (" + shortestText(count) + " of " + shortestText(trials) + ")";
+        text += " (" + countText(count) + " of " + countText(trials) + ")";
     return text;
 }
 

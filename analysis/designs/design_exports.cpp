@@ -19,7 +19,11 @@ void writeInput(JsonWriter& json, const DesignCase& input)
     for (const auto& [key, value] : numbers)
         if (*value) {
             json.key(key);
-            json.number(**value);
+            // A count as a count, 1000000000 and not 1e+09; a proportion as it is.
+            if (const auto whole = wholeNumber(**value))
+                json.integer(*whole);
+            else
+                json.number(**value);
         }
     json.endObject();
 }
@@ -32,7 +36,7 @@ std::string inputText(const DesignCase& input)
             counted(input.falseAlarms.value_or(0), "false alarm", "false alarms") + ", " +
             counted(input.correctRejections.value_or(0), "correct rejection", "correct rejections");
     if (input.correct && input.trials)
-        return shortestText(*input.correct) + " correct of " + counted(*input.trials, "trial", "trials");
+        return countText(*input.correct) + " correct of " + counted(*input.trials, "trial", "trials");
     std::string text = "proportion correct " + shortestText(input.proportionCorrect.value_or(0));
     if (input.trials)
         text += " of " + counted(*input.trials, "trial", "trials");

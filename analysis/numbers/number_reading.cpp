@@ -4,7 +4,9 @@
 #include "calculation/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace varnelle::analysis {
 
@@ -95,8 +97,35 @@ std::optional<std::string> ungrouped(std::string_view whole, char grouping)
     }
 }
 
+// The number a plain text stands for divided by 100, read with the point
+// moved two places: "99.9" gives 0.999 itself, where 99.9 / 100 would give
+// 0.9990000000000001.
+std::optional<double> hundredth(std::string_view number)
+{
+    const auto value = parseNumber(number);
+    if (!value)
+        return std::nullopt;
+    std::string shifted(number);
+    long long exponent = 0;
+    if (const std::size_t e = shifted.find_first_of("eE"); e != std::string::npos) {
+        const char* first = shifted.data() + e + 1;
+        const char* last = shifted.data() + shifted.size();
+        if (first != last && *first == '+')
+            ++first;
+        const auto [end, ec] = std::from_chars(first, last, exponent);
+        constexpr long long farBeyondAnyDouble = 100000;
+        if (ec != std::errc() || end != last || std::abs(exponent) > farBeyondAnyDouble)
+            return *value / 100; // 0 or infinite either way
+        shifted.resize(e);
+    }
+    if (const auto moved = parseNumber(shifted + "e" + std::to_string(exponent - 2)))
+        return moved;
+    return *value / 100;
+}
+
 // The number with this decimal mark, or nothing when the text does not fit it.
-std::optional<double> valueWith(const NumberParts& parts, char decimal)
+// A percent's number is given as its proportion unless `asWritten`.
+std::optional<double> valueWith(const NumberParts& parts, char decimal, bool asWritten = false)
 {
     const char grouping = otherMark(decimal);
     const std::string_view mantissa = parts.mantissa;
@@ -115,7 +144,7 @@ std::optional<double> valueWith(const NumberParts& parts, char decimal)
     if (point != std::string_view::npos)
         plain += "." + std::string(fraction);
     plain += parts.exponent;
-    const auto value = parseNumber(plain);
+    const auto value = parts.percent && !asWritten ? hundredth(plain) : parseNumber(plain);
     if (value && *value == 0)
         return 0.0; // "-0" is 0, so that no report shows "-0 hits"
     return value;
@@ -240,7 +269,7 @@ TwoValues twoValues(std::string_view bare)
     const auto shown = [&](std::optional<double> value) {
         return value ? numberInMessage(*value * (parts.percent ? 0.01 : 1)) : std::string("?");
     };
-    return {shown(valueWith(parts, otherMark(mark))), shown(valueWith(parts, mark)), mark == '.' ? "point" : "comma"};
+    return {shown(valueWith(parts, otherMark(mark), true)), shown(valueWith(parts, mark, true)), mark == '.' ? "point" : "comma"};
 }
 
 } // namespace
@@ -323,8 +352,8 @@ std::variant<double, std::string> readNumberText(std::string_view text, NumberSt
         if (!parts.percent)
             return value;
         if (style.percent)
-            return value / 100;
-        return quoted + " is not a number; give a proportion: " + shortestText(value / 100) + ".";
+            return value;
+        return quoted + " is not a number; give a proportion: " + shortestText(value) + ".";
     };
     const MarkTold told = decimalMarkTold(bare);
     if (mark == DecimalMark::AsTyped && told.ambiguous)
@@ -334,8 +363,9 @@ std::variant<double, std::string> readNumberText(std::string_view text, NumberSt
             if (const auto value = valueWith(parts, '.'))
                 return finish(*value);
             if (told.mark == DecimalMark::Comma)
-                if (const auto value = valueWith(parts, ','))
-                    return quoted + " is not a number; write it without grouping points: " + shortestText(*value) + ".";
+                if (const auto value = valueWith(parts, ',', true))
+                    return quoted + " is not a number; write it without grouping points: " + shortestText(*value) +
+                        (parts.percent ? "%" : "") + ".";
             return quoted + " is not a number.";
         }
         // A comma, as the program does not read it: said, not guessed.
@@ -346,7 +376,7 @@ std::variant<double, std::string> readNumberText(std::string_view text, NumberSt
                 values.grouped + " or " + values.decimal + ".";
         }
         const char decimal = told.mark == DecimalMark::Point ? '.' : ',';
-        if (const auto value = valueWith(parts, decimal))
+        if (const auto value = valueWith(parts, decimal, true))
             return quoted + " is not a number; " +
                 (decimal == ',' ? "use a point: " : "write it without grouping commas: ") + shortestText(*value) +
                 (parts.percent ? "%" : "") + ".";

@@ -7,7 +7,6 @@
 #include "analysis/two_by_two/result_exports.h"
 #include "analysis/two_by_two/result_fields.h"
 #include "calculation/normal_quantile.h"
-#include "platform/desktop_key_rules.h"
 #include "workbench/batch_navigator.h"
 #include "workbench/icon_array_picture.h"
 #include "workbench/inputs_panel.h"
@@ -16,6 +15,7 @@
 #include "workbench/predictive_values_picture.h"
 #include "workbench/results_panel.h"
 #include "workbench/workbench_window.h"
+#include "workbench_test_setup.h"
 
 #include <QAreaSeries>
 #include <QClipboard>
@@ -49,6 +49,7 @@
 using namespace varnelle;
 using namespace varnelle::workbench;
 using analysis::Field;
+using workbench_test::settle;
 
 namespace {
 
@@ -81,13 +82,6 @@ QStringList legendNames(const Picture* picture)
     for (const PictureLegend::Entry& entry : picture->legend()->entries())
         names << entry.name;
     return names;
-}
-
-// Lets the layouts and redraws the event loop has waiting happen.
-void settle()
-{
-    for (int round = 0; round < 8; ++round)
-        QTest::qWait(5);
 }
 
 QString textOf(const QTableWidget* table, int row, int column)
@@ -177,11 +171,7 @@ private:
 void TestWorkbench::initTestCase()
 {
     QVERIFY(settingsDir.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName(QStringLiteral("VarnelleTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("Workbench"));
-    installDesktopKeyRules(*qApp);
+    workbench_test::startLikeTheProgram(settingsDir.path(), QStringLiteral("Workbench"));
 }
 
 void TestWorkbench::init()
@@ -404,6 +394,11 @@ void TestWorkbench::aBadOptionalEntryBlanksOnlyWhatNeedsIt_data()
                                        << "base rate: 150 is not between 0 and 1.";
     QTest::newRow("percent above 100") << baseRate << "150%"
                                        << "base rate: 150 % is not between 0 and 100 %.";
+    // Numbers as typed, never 100.1 read as a proportion and multiplied back (100.09999999999999).
+    QTest::newRow("percent just above 100") << baseRate << "100.1 %"
+                                            << "base rate: 100.1 % is not between 0 and 100 %.";
+    QTest::newRow("a percent without its sign, 99.9") << baseRate << "99.9"
+                                                      << "A base rate is a proportion; did you mean 99.9 % (0.999)?";
     QTest::newRow("letters") << baseRate << "x"
                              << "base rate: \"x\" is not a number.";
     QTest::newRow("confidence as a bare percent") << confidence << "95"
