@@ -4,6 +4,7 @@
 // reads back.
 #include "analysis/files/batch.h"
 #include "analysis/files/csv_reader.h"
+#include "analysis/files/worker_threads.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_exports.h"
@@ -109,6 +110,7 @@ private slots:
     void windows1252IsReadAsSuchAndWrittenAsUtf8();
     void formatsAndChosenColumns();
     void notesSaidOnceAndTheClosingSummary();
+    void oneThreadWritesTheSameBytes();
 };
 
 void TestBatch::readsSoundCsv_data()
@@ -484,6 +486,30 @@ void TestBatch::notesSaidOnceAndTheClosingSummary()
     QVERIFY(corrected.said.join('\n').contains("note: Log-linear correction (Hautus 1995)"));
     QCOMPARE(corrected.at(5, "notes"), QString());
     QVERIFY(corrected.summary.closing.empty());
+}
+
+// WebAssembly has no threads, so the page's batch runs take the one-thread
+// path: it must write the very bytes the threads write, over many chunks.
+void TestBatch::oneThreadWritesTheSameBytes()
+{
+    std::string csv = "id,hits,misses,false_alarms,correct_rejections,base_rate\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += std::to_string(i) + "," + std::to_string(i % 37) + "," + std::to_string((i * 7) % 23) + "," +
+            (i % 101 == 0 ? "x" : std::to_string(i % 13)) + "," + std::to_string(40 - i % 29) + "," +
+            (i % 3 ? "0.1" : "") + "\n";
+    const Options options{Correction::Half, 0.9, IntervalMethod::Exact};
+    const Output threaded = runOn(csv, options);
+    limitWorkerThreads(1);
+    QCOMPARE(workerThreads(), 1u);
+    const Output single = runOn(csv, options);
+    limitWorkerThreads(std::nullopt);
+    QCOMPARE(single.problem, QString());
+    QCOMPARE(single.rows.size(), 3000);
+    QVERIFY(single.summary.errors > 0);
+    QCOMPARE(single.text, threaded.text);
+    QCOMPARE(single.summary.rows, threaded.summary.rows);
+    QCOMPARE(single.summary.errors, threaded.summary.errors);
+    QCOMPARE(single.summary.tallies, threaded.summary.tallies);
 }
 
 QTEST_APPLESS_MAIN(TestBatch)
