@@ -5,6 +5,8 @@
 #   3. a bounded fuzz run of each fuzz target (FUZZ_SECONDS each, default 45);
 #   4. the static checks (clang-format, clang-tidy, cppcheck);
 #   5. the Debian package, checked by lintian.
+#   6. the page for any browser (built with emscripten, driven in headless
+#      Chromium), where emscripten, chromium and chromium-driver are installed.
 # VARNELLE_QUICK=1 runs the first stage only. Each stage says what it is
 # doing at least every 30 seconds and how long it took; the last line says
 # what ran and how long it all took.
@@ -112,12 +114,14 @@ check_run_script() {
 build_and_test() {
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
     cmake --build build -j"$jobs"
-    ctest --test-dir build --output-on-failure -j"$jobs"
+    ctest --test-dir build --output-on-failure -j"$jobs" -LE web
     check_run_script
 }
 
 build_and_test_sanitized() {
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVARNELLE_SANITIZE=ON
+    # Line tables are all a sanitizer's report needs; full debug information
+    # would triple the build's size and time for nothing the tests read.
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVARNELLE_SANITIZE=ON
     cmake --build build-sanitize -j"$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
@@ -125,13 +129,23 @@ build_and_test_sanitized() {
 
 static_checks() { scripts/static-checks.sh build | tee build/static-checks.log; }
 
-# The window programs' start on a display that answers, the workbench under a
-# window manager, and the wheel as a desktop delivers it.
-scripts/ensure-packages.sh xvfb xauth openbox x11-utils qt6-base-private-dev
-if [ -z "${VARNELLE_QUICK:-}" ]; then
-    scripts/ensure-packages.sh --optional clang libclang-rt-14-dev clang-format clang-tidy cppcheck libbenchmark-dev \
-        lintian dpkg-dev file
-fi
+# The page's tests (ctest's label "web"), each line of theirs shown as it comes.
+web_page() { ctest --test-dir build -L web --output-on-failure --verbose; }
+
+install_packages() {
+    # What building and running need, then the window programs' start on a
+    # display that answers, the workbench under a window manager, and the
+    # wheel as a desktop delivers it.
+    scripts/ensure-packages.sh xvfb xauth openbox x11-utils qt6-base-private-dev
+    if [ -z "${VARNELLE_QUICK:-}" ]; then
+        scripts/ensure-packages.sh --optional clang libclang-rt-14-dev clang-format clang-tidy cppcheck \
+            libbenchmark-dev lintian dpkg-dev file emscripten python3-fonttools chromium chromium-driver \
+            python3-selenium
+    fi
+    echo "every package needed is installed"
+}
+
+stage "Installing packages" install_packages
 
 stage "Build and test" build_and_test
 ran+=("$(suites build) test suites" "./run.sh")
@@ -155,6 +169,13 @@ if [ -z "${VARNELLE_QUICK:-}" ]; then
         ran+=("lintian on the package")
     else
         echo "lintian not found; the package check is skipped"
+    fi
+
+    if [ "$(ctest --test-dir build -N -L web | sed -n 's/^Total Tests: //p')" -gt 0 ]; then
+        stage "Web page" web_page
+        ran+=("the page in headless Chromium")
+    else
+        echo "emscripten, chromium or chromium-driver not found; the page's tests are skipped"
     fi
 fi
 

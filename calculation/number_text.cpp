@@ -1,5 +1,7 @@
 #include "calculation/number_text.h"
 
+#include "calculation/double_chars.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,7 +16,7 @@ std::string formatNumber(double value)
 
     // to_chars with a precision follows printf's %g in the "C" locale.
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const auto [end, ec] = doubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     if (ec != std::errc())
         return {};
     std::string text(buffer, end);
@@ -120,8 +122,7 @@ std::optional<double> parseNumber(std::string_view text)
         return std::nullopt;
 
     double magnitude = 0.0;
-    const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::general);
+    const auto [end, ec] = doubleFromChars(text.data(), text.data() + text.size(), magnitude);
     if (ec == std::errc::result_out_of_range)
         magnitude = beyondRange(text);
     else if (ec != std::errc() || end != text.data() + text.size())

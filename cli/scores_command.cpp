@@ -1,6 +1,7 @@
 #include "cli/scores_command.h"
 
 #include "analysis/files/header_binding.h"
+#include "analysis/files/worker_threads.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/roc/cutoff_csv.h"
 #include "analysis/roc/score_analysis.h"
@@ -178,7 +179,7 @@ int ScoresCommand::run(const Streams& streams)
             std::vector<analysis::LabelledScores> tables;
             for (std::size_t i = 0; i < file.scores.size(); ++i)
                 tables.push_back({file.scoreColumns[i], &file.scores[i]});
-            const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+            const unsigned threads = analysis::workerThreads();
             const auto written = analysis::writeCutoffCsv(tables, cutoffSettings, threads, table->stream());
             if (const auto* wrong = std::get_if<analysis::RocProblem>(&written))
                 return usageError(streams, wrong->message);

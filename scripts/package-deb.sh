@@ -4,6 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh dpkg-dev file
-cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+# The page for any browser goes in too where emscripten can build it.
+page=
+if command -v emcc >/dev/null 2>&1; then
+    page=$(web/build.sh "$PWD/build-web" "$PWD/build-deb/web/varnelle.html") || {
+        echo "The page could not be built; the package is built without it." >&2
+        page=
+    }
+else
+    echo "emscripten is not installed; the package is built without the page for the browser." >&2
+fi
+cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARNELLE_WEB_PAGE="$page"
 cmake --build build-deb -j"$(nproc)"
 (cd build-deb && cpack -G DEB)

@@ -1,6 +1,7 @@
 #include "workbench/distributions_picture.h"
 
 #include "analysis/two_by_two/analysis_result.h"
+#include "analysis/two_by_two/picture_series.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -9,20 +10,6 @@
 namespace varnelle::workbench {
 
 namespace {
-
-constexpr int samples = 121; // smooth at any size the window gives the picture
-
-// The density of a unit normal centred at `mean`, from `from` to `to`.
-QList<QPointF> curve(double mean, double from, double to)
-{
-    QList<QPointF> points;
-    points.reserve(samples);
-    for (int i = 0; i < samples; ++i) {
-        const double x = from + (to - from) * i / (samples - 1);
-        points.append({x, normalPdf(x - mean)});
-    }
-    return points;
-}
 
 QString signedText(double value)
 {
@@ -67,23 +54,23 @@ void DistributionsPicture::clear()
 
 void DistributionsPicture::draw(const analysis::AnalysisResult& result)
 {
-    if (!result.dPrime || !result.c) {
+    const auto series = analysis::distributionSeries(result);
+    if (!series) {
         showResult(nullptr, tr("No d′ to draw: the notes say why."));
         return;
     }
     const double dPrime = *result.dPrime;
-    const double criterion = *result.c + dPrime / 2; // = -z(F)
-    const double from = std::min(0.0, dPrime) - 4;
-    const double to = std::max(0.0, dPrime) + 4;
-    xAxis->setRange(from, to);
+    const double criterion = series->criterion;
+    const double to = series->to;
+    xAxis->setRange(series->from, to);
 
-    noise_->replace(curve(0, from, to));
-    signal_->replace(curve(dPrime, from, to));
+    noise_->replace(pointList(series->noise));
+    signal_->replace(pointList(series->signal));
     criterion_->replace({{criterion, 0}, {criterion, 0.5}});
-    const double shadeFrom = std::clamp(criterion, from, to);
-    hitEdge_->replace(curve(dPrime, shadeFrom, to));
+    const double shadeFrom = series->hits.front().x;
+    hitEdge_->replace(pointList(series->hits));
     hitBase_->replace({{shadeFrom, 0}, {to, 0}});
-    falseAlarmEdge_->replace(curve(0, shadeFrom, to));
+    falseAlarmEdge_->replace(pointList(series->falseAlarms));
     falseAlarmBase_->replace({{shadeFrom, 0}, {to, 0}});
 
     setCaption(tr("d′ = %1, c = %2 (H = %3, F = %4)")

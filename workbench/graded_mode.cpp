@@ -1,6 +1,7 @@
 #include "workbench/graded_mode.h"
 
 #include "analysis/files/batch.h"
+#include "analysis/files/worker_threads.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/roc/cutoff_csv.h"
 #include "analysis/roc/rating_batch.h"
@@ -34,7 +35,6 @@
 #include <QVBoxLayout>
 
 #include <sstream>
-#include <thread>
 
 namespace varnelle::workbench {
 
@@ -458,7 +458,7 @@ std::optional<std::string> GradedMode::resultText(ResultFormat format, QString* 
     settings.options = options_;
     settings.baseRate = baseRate_;
     std::ostringstream out;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+    const unsigned threads = analysis::workerThreads();
     const auto written = analysis::writeCutoffCsv(tables, settings, threads, out);
     if (const auto* problem = std::get_if<analysis::RocProblem>(&written)) {
         if (whyNot)

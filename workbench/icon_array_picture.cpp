@@ -1,6 +1,7 @@
 #include "workbench/icon_array_picture.h"
 
 #include "analysis/two_by_two/analysis_result.h"
+#include "analysis/two_by_two/picture_series.h"
 
 #include <QGraphicsTextItem>
 #include <QScatterSeries>
@@ -52,11 +53,8 @@ IconArrayPicture::IconArrayPicture(QWidget* parent)
 
 QPointF IconArrayPicture::place(int person)
 {
-    const int block = person / (blockSide * blockSide);
-    const int within = person % (blockSide * blockSide);
-    const int column = (block % blocksAcross) * (blockSide + 1) + within % blockSide;
-    const int row = (block / blocksAcross) * (blockSide + 1) + within / blockSide;
-    return {static_cast<double>(column), static_cast<double>(rows - 1 - row)};
+    const analysis::PicturePoint place = analysis::iconPlace(person);
+    return {place.x, rows - 1 - place.y};
 }
 
 void IconArrayPicture::clear()
@@ -71,11 +69,12 @@ void IconArrayPicture::clear()
 
 void IconArrayPicture::draw(const analysis::AnalysisResult& result)
 {
-    if (!result.per1000) {
+    const auto icons = analysis::peopleIcons(result);
+    if (!icons) {
         showResult(nullptr, tr("Give a base rate to see 1,000 people."));
         return;
     }
-    const analysis::NaturalFrequencies& people = *result.per1000;
+    const analysis::NaturalFrequencies& people = icons->people;
     // Those who test positive first, as one block: found, then falsely
     // alarmed; then those who test negative: missed, then rightly cleared.
     const long counts[] = {people.truePositives, people.falsePositives, people.falseNegatives, people.trueNegatives};
@@ -83,13 +82,12 @@ void IconArrayPicture::draw(const analysis::AnalysisResult& result)
         counts[1] == 1 ? tr("1 false positive") : tr("%1 false positives").arg(counts[1]),
         counts[2] == 1 ? tr("1 false negative") : tr("%1 false negatives").arg(counts[2]),
         counts[3] == 1 ? tr("1 true negative") : tr("%1 true negatives").arg(counts[3])};
-    int person = 0;
     for (std::size_t group = 0; group < groups_.size(); ++group) {
-        QList<QPointF> icons;
-        icons.reserve(counts[group]);
-        for (long i = 0; i < counts[group]; ++i, ++person)
-            icons.append(place(person));
-        groups_[group]->replace(icons);
+        QList<QPointF> places;
+        places.reserve(static_cast<qsizetype>(icons->groups[group].size()));
+        for (const analysis::PicturePoint& place : icons->groups[group])
+            places.append({place.x, rows - 1 - place.y});
+        groups_[group]->replace(places);
         groups_[group]->setName(names[group]);
     }
     table_->setHtml(tr("<table cellpadding=\"4\"><tr><td></td><th>condition</th><th>no condition</th></tr>"

@@ -25,9 +25,9 @@ public:
     // Whether the icons are drawn, or, too small to count, the table instead.
     bool showsIcons() const { return showsIcons_; }
 
-    static constexpr int blockSide = 10; // 10 × 10 people a block
-    static constexpr int blocksAcross = 5;
-    static constexpr int blocksDown = 2;
+    static constexpr int blockSide = analysis::PeopleIcons::blockSide; // 10 × 10 people a block
+    static constexpr int blocksAcross = analysis::PeopleIcons::blocksAcross;
+    static constexpr int blocksDown = analysis::PeopleIcons::blocksDown;
     // The place of the n-th person, in cells of the array, counted from the top left.
     static QPointF place(int person);
 

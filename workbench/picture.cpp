@@ -361,9 +361,13 @@ double normalCdf(double x)
     return 0.5 * std::erfc(-x / std::numbers::sqrt2);
 }
 
-double normalPdf(double x)
+QList<QPointF> pointList(const analysis::PointSeries& series)
 {
-    return std::exp(-x * x / 2) / std::sqrt(2 * std::numbers::pi);
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(series.size()));
+    for (const analysis::PicturePoint& point : series)
+        points.append({point.x, point.y});
+    return points;
 }
 
 } // namespace varnelle::workbench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/two_by_two/picture_series.h"
+
 #include <QChartView>
 #include <QScatterSeries>
 
@@ -113,9 +115,11 @@ QScatterSeries* markerSeries(const QString& name, QRgb colour, QScatterSeries::M
 // A number as a caption writes it: four places, with a true minus sign.
 QString captionNumber(double value);
 
-// The standard normal distribution function and density.
+// The standard normal distribution function.
 double normalCdf(double x);
-double normalPdf(double x);
+
+// A series the library found, as the chart takes it.
+QList<QPointF> pointList(const analysis::PointSeries& series);
 
 // Colours that colour-blind readers can tell apart (Okabe and Ito 2008).
 namespace palette_colours {

@@ -1,6 +1,6 @@
 #include "workbench/predictive_values_picture.h"
 
-#include "analysis/two_by_two/analyse.h"
+#include "analysis/two_by_two/picture_series.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -14,9 +14,7 @@ namespace varnelle::workbench {
 
 namespace {
 
-constexpr int steps = 100; // base rates 0, 0.01, ..., 1; or as many steps through the powers of ten
 constexpr qreal markerSize = 10;
-constexpr double logarithmicBelow = 0.1;
 
 QString valueWithInterval(const std::optional<double>& value, const std::optional<analysis::Interval>& interval)
 {
@@ -71,7 +69,7 @@ PredictiveValuesPicture::PredictiveValuesPicture(QWidget* parent)
 
 bool PredictiveValuesPicture::logarithmicFor(const std::optional<double>& baseRate)
 {
-    return baseRate && *baseRate > 0 && *baseRate < logarithmicBelow;
+    return analysis::clinicalBaseRate(baseRate);
 }
 
 void PredictiveValuesPicture::setScale(Scale scale)
@@ -114,52 +112,24 @@ void PredictiveValuesPicture::draw(const analysis::AnalysisResult& result)
 {
     shown_ = result;
     const std::optional<double> chosen = result.input.baseRate;
-    const bool logarithmic = scale_ == Scale::Logarithmic || (scale_ == Scale::Automatic && logarithmicFor(chosen));
-    // A logarithmic axis starts at the power of ten at or below a tenth of
-    // the chosen base rate, and at 0.001 or lower.
-    double lowest = 0.001;
-    if (chosen && *chosen > 0) {
-        const double tenth = std::max(*chosen / 10, 1e-300); // never 0, which has no logarithm
-        lowest = std::min(lowest, std::pow(10, std::floor(std::log10(tenth))));
-    }
+    const analysis::PredictiveValueSeries series = analysis::predictiveValueSeries(result,
+        scale_ == Scale::Logarithmic  ? analysis::BaseRateScale::Logarithmic
+            : scale_ == Scale::Linear ? analysis::BaseRateScale::Linear
+                                      : analysis::BaseRateScale::Automatic);
+    const bool logarithmic = series.logarithmic;
+    const double lowest = logarithmic ? series.lowest : 0.001;
     // A logarithmic axis cannot take a base rate of 0: the linear one is
     // attached before its points are, the logarithmic one after.
     if (!logarithmic)
         useAxis(false, lowest);
 
-    // Each base rate analysed as the library would, so the curves and the
-    // table can never disagree. Bands only where the table has intervals.
-    const bool bands = result.sensitivityCi.has_value();
-    QList<QPointF> ppv, npv, ppvLow, ppvHigh, npvLow, npvHigh;
-    analysis::CaseInput input = result.input;
-    for (int i = 0; i <= steps; ++i) {
-        const double baseRate =
-            logarithmic ? std::pow(10, std::log10(lowest) * (steps - i) / steps) : static_cast<double>(i) / steps;
-        input.baseRate = baseRate;
-        const auto outcome = analysis::analyse(input, result.options, analysis::SettingNotes::Left);
-        const auto* at = std::get_if<analysis::AnalysisResult>(&outcome);
-        if (!at)
-            continue;
-        if (at->ppv)
-            ppv.append({baseRate, *at->ppv});
-        if (at->npv)
-            npv.append({baseRate, *at->npv});
-        if (bands && at->ppvCi) {
-            ppvLow.append({baseRate, at->ppvCi->low});
-            ppvHigh.append({baseRate, at->ppvCi->high});
-        }
-        if (bands && at->npvCi) {
-            npvLow.append({baseRate, at->npvCi->low});
-            npvHigh.append({baseRate, at->npvCi->high});
-        }
-    }
-    ppv_->replace(ppv);
-    npv_->replace(npv);
-    ppvLow_->replace(ppvLow);
-    ppvHigh_->replace(ppvHigh);
-    npvLow_->replace(npvLow);
-    npvHigh_->replace(npvHigh);
-    const bool placed = chosen && (!logarithmic || *chosen > 0);
+    ppv_->replace(pointList(series.ppv));
+    npv_->replace(pointList(series.npv));
+    ppvLow_->replace(pointList(series.ppvLow));
+    ppvHigh_->replace(pointList(series.ppvHigh));
+    npvLow_->replace(pointList(series.npvLow));
+    npvHigh_->replace(pointList(series.npvHigh));
+    const bool placed = series.chosen.has_value();
     chosen_->replace(placed ? QList<QPointF>{{*chosen, 0}, {*chosen, 1}} : QList<QPointF>{});
     chosenPpv_->replace(placed && result.ppv ? QList<QPointF>{{*chosen, *result.ppv}} : QList<QPointF>{});
     chosenNpv_->replace(placed && result.npv ? QList<QPointF>{{*chosen, *result.npv}} : QList<QPointF>{});
@@ -178,7 +148,7 @@ void PredictiveValuesPicture::draw(const analysis::AnalysisResult& result)
                               .arg(logarithmic ? tr(" on a logarithmic scale") : QString())
                               .arg(result.sensitivity, 0, 'f', 4)
                               .arg(result.specificity, 0, 'f', 4)
-                              .arg(ppvLow.isEmpty() ? QString() : tr(", with their interval bands"));
+                              .arg(series.ppvLow.empty() ? QString() : tr(", with their interval bands"));
     if (chosen)
         description += QLatin1Char(' ') + caption() + QLatin1Char('.');
     setDescription(description);

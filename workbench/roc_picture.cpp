@@ -1,6 +1,7 @@
 #include "workbench/roc_picture.h"
 
 #include "analysis/two_by_two/analysis_result.h"
+#include "analysis/two_by_two/picture_series.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -11,18 +12,6 @@ namespace varnelle::workbench {
 namespace {
 
 constexpr qreal markerSize = 11;
-
-// Points (F, H) with z(H) = shift + slope z(F), from (0, 0) or (1, 1) to the other corner.
-QList<QPointF> zLine(double shift, double slope)
-{
-    QList<QPointF> points;
-    constexpr int samples = 121;
-    for (int i = 0; i < samples; ++i) {
-        const double z = -6 + 12.0 * i / (samples - 1);
-        points.append({normalCdf(z), normalCdf(shift + slope * z)});
-    }
-    return points;
-}
 
 } // namespace
 
@@ -63,9 +52,10 @@ void RocPicture::clear()
 
 void RocPicture::draw(const analysis::AnalysisResult& result)
 {
-    observed_->replace({{result.rawFalseAlarmRate, result.rawHitRate}});
-    const bool moved = result.hitRate != result.rawHitRate || result.falseAlarmRate != result.rawFalseAlarmRate;
-    corrected_->replace(moved ? QList<QPointF>{{result.falseAlarmRate, result.hitRate}} : QList<QPointF>{});
+    const analysis::RocSpaceSeries series = analysis::rocSpaceSeries(result);
+    observed_->replace({{series.observed.x, series.observed.y}});
+    const bool moved = series.corrected.has_value();
+    corrected_->replace(moved ? QList<QPointF>{{series.corrected->x, series.corrected->y}} : QList<QPointF>{});
     QString caption =
         tr("H = %1, F = %2").arg(captionNumber(result.rawHitRate), captionNumber(result.rawFalseAlarmRate));
     if (moved)
@@ -81,18 +71,18 @@ void RocPicture::draw(const analysis::AnalysisResult& result)
                            .arg(result.rawHitRate, 0, 'f', 4));
         return;
     }
-    isoSensitivity_->replace(zLine(*result.dPrime, 1));
+    isoSensitivity_->replace(pointList(series.sameDPrime));
     if (result.dPrimeCi) {
         const QString name = tr("%1 % interval of d′").arg(QString::number(result.options.confidence * 100, 'g', 12));
         intervalLow_->setName(name);
         intervalHigh_->setName(name);
-        intervalLow_->replace(zLine(result.dPrimeCi->low, 1));
-        intervalHigh_->replace(zLine(result.dPrimeCi->high, 1));
+        intervalLow_->replace(pointList(series.intervalLow));
+        intervalHigh_->replace(pointList(series.intervalHigh));
     } else {
         intervalLow_->clear();
         intervalHigh_->clear();
     }
-    isoBias_->replace(zLine(-2 * *result.c, -1)); // z(H) + z(F) = -2c
+    isoBias_->replace(pointList(series.sameC));
     setCaption(caption + tr("; d′ = %1, c = %2").arg(captionNumber(*result.dPrime), captionNumber(*result.c)));
     setDescription(tr("ROC space: the %1 point at false alarm rate %2 and hit rate %3, on the curve of every "
                       "point with d′ = %4%5, and on the curve of every point with c = %6. The diagonal is "

@@ -3,6 +3,7 @@
 #include "analysis/files/csv_reader.h"
 #include "analysis/files/file_numbers.h"
 #include "analysis/files/rewindable_input.h"
+#include "analysis/files/worker_threads.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -93,13 +94,15 @@ void appendRow(Chunk& chunk, CsvRecord& record, const std::string& totalsNote, c
 constexpr std::size_t rowsPerChunk = 512;
 
 // Threads that analyse chunks of rows, as many as the machine has cores.
-// The same few threads serve the whole run, so memory stays flat.
+// The same few threads serve the whole run, so memory stays flat. With one
+// thread to use, each chunk is analysed on the calling thread as it is given.
 class ChunkWorkers {
 public:
     explicit ChunkWorkers(std::size_t count)
     {
-        for (std::size_t i = 0; i < count; ++i)
-            threads_.emplace_back([this] { work(); });
+        if (count > 1)
+            for (std::size_t i = 0; i < count; ++i)
+                threads_.emplace_back([this] { work(); });
     }
     ~ChunkWorkers()
     {
@@ -117,6 +120,10 @@ public:
     std::future<Chunk> submit(std::packaged_task<Chunk()> job)
     {
         std::future<Chunk> result = job.get_future();
+        if (threads_.empty()) {
+            job();
+            return result;
+        }
         {
             const std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
@@ -314,7 +321,7 @@ std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream&
     const RowContext context{layout, kind, headerFields.size(), names.size() - 1, style};
     TotalsRows totals(labelColumns(*binding), kind.countColumns());
     std::vector<std::size_t> totalsLines;
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t threads = workerThreads();
     ChunkWorkers workers(threads);
     std::deque<std::future<Chunk>> pending; // in the order of the rows
     const auto writeOldest = [&] {

@@ -3,6 +3,8 @@
 // fmt's Dragonbox finds the shortest digits of a double about three times as
 // fast as std::to_chars does with them; the text around them is written here
 // exactly as std::to_chars writes it (a test holds the two to the same bytes).
+#include "calculation/double_chars.h"
+
 #define FMT_HEADER_ONLY
 #include <fmt/format.h>
 
@@ -17,7 +19,7 @@ namespace {
 
 char* writeByStandardLibrary(char* out, char* last, double value)
 {
-    const auto [end, ec] = std::to_chars(out, last, value);
+    const auto [end, ec] = doubleToChars(out, last, value);
     return ec == std::errc() ? end : out;
 }
 

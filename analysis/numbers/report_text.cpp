@@ -1,6 +1,7 @@
 #include "analysis/numbers/report_text.h"
 
 #include "analysis/numbers/number_format.h"
+#include "calculation/double_chars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,7 +17,7 @@ std::string rounded(double value, ReportDigits digits)
         return shortestText(value == 0 ? 0.0 : value);
     char buffer[400];
     const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits.places);
+        doubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits.places);
     if (ec != std::errc())
         return shortestText(value);
     std::string text(buffer, end);
@@ -75,7 +76,7 @@ std::string percentText(double proportion)
 {
     char buffer[32];
     const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, proportion * 100, std::chars_format::general, 12);
+        doubleToChars(buffer, buffer + sizeof buffer, proportion * 100, std::chars_format::general, 12);
     return ec == std::errc() ? std::string(buffer, end) : shortestText(proportion * 100);
 }
 

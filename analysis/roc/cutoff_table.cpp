@@ -1,5 +1,6 @@
 #include "analysis/roc/cutoff_table.h"
 
+#include "analysis/files/worker_threads.h"
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/roc/tie_groups.h"
 #include "analysis/two_by_two/analyse.h"
@@ -153,7 +154,7 @@ std::uint64_t renderBlocks(const RankedScores& scores, unsigned threads, const R
 {
     const std::vector<TiePosition> starts = blockStarts(scores);
     std::uint64_t rows = 0;
-    const std::size_t workers = std::min<std::size_t>(std::max(1U, threads), starts.size());
+    const std::size_t workers = std::min<std::size_t>(threadsAllowed(threads), starts.size());
     std::vector<std::jthread> pool;
     std::optional<OrderedBlocks> blocks;
     if (workers > 1) {

@@ -4,6 +4,7 @@
 #include "analysis/files/file_numbers.h"
 #include "analysis/files/header_binding.h"
 #include "analysis/files/rewindable_input.h"
+#include "analysis/files/worker_threads.h"
 #include "analysis/roc/ranked_scores_builder.h"
 #include "calculation/number_text.h"
 
@@ -113,7 +114,8 @@ std::vector<std::variant<RankedScores, RocProblem>> finishAll(std::vector<Ranked
     std::vector<std::optional<std::variant<RankedScores, RocProblem>>> finished(builders.size());
     {
         std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < builders.size(); ++i) {
+        const std::size_t threadsToStart = workerThreads() - 1;
+        for (std::size_t i = 1; i < builders.size() && threads.size() < threadsToStart; ++i) {
             try {
                 threads.emplace_back([&, i] { finished[i] = builders[i].finish(); });
             } catch (const std::system_error&) {

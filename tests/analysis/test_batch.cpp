@@ -4,6 +4,7 @@
 // reads back.
 #include "analysis/files/batch.h"
 #include "analysis/files/csv_reader.h"
+#include "analysis/files/worker_threads.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_exports.h"
@@ -119,6 +120,7 @@ private slots:
     void totalsRows();
     void headersAsSpreadsheetsAndPackagesWriteThem();
     void emptyCellMarksAndFieldCounts();
+    void oneThreadWritesTheSameBytes();
 };
 
 void TestBatch::readsSoundCsv_data()
@@ -782,6 +784,30 @@ void TestBatch::emptyCellMarksAndFieldCounts()
     QCOMPARE(output.at(1, "error"), QString("line 3 has 4 fields but the header has 5, so the row is not computed."));
     QCOMPARE(output.at(2, "raw_hit_rate"), QString("0"));
     QVERIFY(!output.at(2, "notes").contains("-0"));
+}
+
+// WebAssembly has no threads, so the page's batch runs take the one-thread
+// path: it must write the very bytes the threads write, over many chunks.
+void TestBatch::oneThreadWritesTheSameBytes()
+{
+    std::string csv = "id,hits,misses,false_alarms,correct_rejections,base_rate\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += std::to_string(i) + "," + std::to_string(i % 37) + "," + std::to_string((i * 7) % 23) + "," +
+            (i % 101 == 0 ? "x" : std::to_string(i % 13)) + "," + std::to_string(40 - i % 29) + "," +
+            (i % 3 ? "0.1" : "") + "\n";
+    const Options options{Correction::Half, 0.9, IntervalMethod::Exact};
+    const Output threaded = runOn(csv, options);
+    limitWorkerThreads(1);
+    QCOMPARE(workerThreads(), 1u);
+    const Output single = runOn(csv, options);
+    limitWorkerThreads(std::nullopt);
+    QCOMPARE(single.problem, QString());
+    QCOMPARE(single.rows.size(), 3000);
+    QVERIFY(single.summary.errors > 0);
+    QCOMPARE(single.text, threaded.text);
+    QCOMPARE(single.summary.rows, threaded.summary.rows);
+    QCOMPARE(single.summary.errors, threaded.summary.errors);
+    QCOMPARE(single.summary.tallies, threaded.summary.tallies);
 }
 
 QTEST_APPLESS_MAIN(TestBatch)

@@ -3,12 +3,14 @@
 // (data/generate_roc_proc_reference.R), against an independent computation
 // in exact fractions over every pair of cases (data/generate_roc_reference.py),
 // and on the tables that have no ordinary answer.
+#include "analysis/files/worker_threads.h"
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/roc/cutoff_csv.h"
 #include "analysis/roc/cutoff_table.h"
 #include "analysis/roc/empirical_auc.h"
 #include "analysis/roc/paired_comparison.h"
 #include "analysis/roc/ranked_scores_builder.h"
+#include "analysis/roc/score_file.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_fields.h"
 
@@ -159,6 +161,7 @@ private slots:
     void tableRowsAreAnalysesOwnToTheBit();
     void tablesOfTwoScoresInOneFile();
     void readersShareRankedScoresAcrossThreads();
+    void oneThreadRanksAFileAlike();
 
 private:
     Asah asah_ = readAsah();
@@ -790,6 +793,39 @@ void TestRocScores::readersShareRankedScoresAcrossThreads()
     }
     for (const double se : found)
         QCOMPARE(se, *expected.se);
+}
+
+// Without threads (the WebAssembly page) every column is ranked on the
+// calling thread, to the same areas and intervals.
+void TestRocScores::oneThreadRanksAFileAlike()
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> score(0, 40); // ties in plenty
+    std::string csv = "truth,first,second,third,fourth\n";
+    for (int i = 0; i < 4000; ++i) {
+        const bool positive = random() % 3 == 0;
+        csv += positive ? "yes" : "no";
+        for (int column = 0; column < 4; ++column)
+            csv += "," + std::to_string(score(random) + (positive ? 5 * column : 0));
+        csv += "\n";
+    }
+    const ScoreFileSettings settings{"truth", {"first", "second", "third", "fourth"}};
+    const auto read = [&] {
+        std::istringstream in(csv);
+        return std::get<ScoreFile>(readScoreFile(in, settings));
+    };
+    const ScoreFile threaded = read();
+    limitWorkerThreads(1);
+    const ScoreFile single = read();
+    limitWorkerThreads(std::nullopt);
+    QCOMPARE(single.scores.size(), std::size_t(4));
+    for (std::size_t column = 0; column < single.scores.size(); ++column) {
+        const auto one = std::get<AucEstimate>(empiricalAuc(single.scores[column], 0.95));
+        const auto many = std::get<AucEstimate>(empiricalAuc(threaded.scores[column], 0.95));
+        QCOMPARE(one.auc, many.auc);
+        QCOMPARE(one.se, many.se);
+        QCOMPARE(single.scores[column].positives(), threaded.scores[column].positives());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRocScores)

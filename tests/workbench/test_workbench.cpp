@@ -2,6 +2,7 @@
 // against the analysis library, its pictures read back, its exports parsed
 // back, bad entries, batch files, settings, names for assistive technology.
 #include "analysis/files/csv_reader.h"
+#include "analysis/numbers/normal_distribution.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_exports.h"
@@ -639,7 +640,7 @@ void TestWorkbench::distributionsReadBack()
     QVERIFY(std::abs(peak(noise) - 0) <= step);
     QVERIFY(std::abs(peak(signal) - *r.dPrime) <= step);
     for (const QPointF& p : signal)
-        QVERIFY(std::abs(p.y() - normalPdf(p.x() - *r.dPrime)) < 1e-12);
+        QVERIFY(std::abs(p.y() - analysis::normalDensity(p.x() - *r.dPrime)) < 1e-12);
 
     const QList<QPointF> criterion = pointsOf(picture, "criterion");
     QCOMPARE(criterion.size(), 2);

@@ -1,0 +1,546 @@
+#!/usr/bin/env python3
+"""The one-file page in headless Chromium with the network switched off,
+driven by key presses and clicks: yes–no cases held against varnelle-cli,
+entries the library refuses, the address and the settings, every export read
+back, axe-core's WCAG 2.1 A and AA rules, a 320-pixel window, a keyboard-only
+path, the printed page, and no request but the page itself.
+  test_page.py --page build/web/varnelle.html --cli build/cli/varnelle-cli
+               [--screenshots DIR] [--docs DIR]
+"""
+
+import argparse
+import json
+import math
+import pathlib
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+HERE = pathlib.Path(__file__).resolve().parent
+ARGUMENTS = None
+
+# The table's names of the measures and the keys of varnelle-cli's JSON.
+MEASURE_KEYS = {
+    "d′": "d_prime", "c": "c", "β": "beta", "ln β": "ln_beta", "A′": "a_prime", "B″": "b_double_prime",
+    "AUC from d′": "auc_from_d_prime", "sensitivity": "sensitivity", "specificity": "specificity",
+    "Youden's J": "youden_j", "accuracy": "accuracy", "LR+": "lr_positive", "LR−": "lr_negative",
+    "diagnostic odds ratio": "diagnostic_odds_ratio", "accuracy at base rate": "accuracy_at_base_rate",
+    "PPV": "ppv", "NPV": "npv",
+}
+
+# Each case: the page's entries as typed, and the same case for varnelle-cli.
+# Zero cells under every correction, both interval methods, several levels,
+# percents, rates with and without their trials, clinical base rates.
+CASES = [
+    ({"hits": "45", "misses": "5", "falseAlarms": "10", "correctRejections": "40"}, {}, []),
+    ({"hits": "20", "misses": "0", "falseAlarms": "5", "correctRejections": "15"}, {}, []),
+    ({"hits": "20", "misses": "0", "falseAlarms": "5", "correctRejections": "15"}, {"correction": "loglinear"},
+     ["--correction", "loglinear"]),
+    ({"hits": "20", "misses": "0", "falseAlarms": "5", "correctRejections": "15"},
+     {"correction": "half", "interval": "exact"}, ["--correction", "half", "--interval", "exact"]),
+    ({"hits": "0", "misses": "12", "falseAlarms": "0", "correctRejections": "30", "confidence": "0.99"},
+     {"correction": "half"}, ["--correction", "half", "--confidence", "0.99"]),
+    ({"hits": "10", "misses": "0", "falseAlarms": "0", "correctRejections": "10", "confidence": "90 %",
+      "baseRate": "0.5"}, {"correction": "loglinear"},
+     ["--correction", "loglinear", "--confidence", "0.9", "--base-rate", "0.5"]),
+    ({"hits": "45", "misses": "5", "falseAlarms": "10", "correctRejections": "40", "baseRate": "0.01",
+      "confidence": "0.8"}, {"interval": "exact"}, ["--interval", "exact", "--confidence", "0.8", "--base-rate", "0.01"]),
+    ({"hitRate": "0.8", "falseAlarmRate": "0.1", "signalTrials": "50", "noiseTrials": "60", "baseRate": "0.2",
+      "confidence": "0.99"}, {"kind": "rates", "correction": "loglinear"},
+     ["--correction", "loglinear", "--confidence", "0.99", "--base-rate", "0.2"]),
+    ({"hitRate": "0.95", "falseAlarmRate": "0.3"}, {"kind": "rates"}, []),
+    ({"hitRate": "1", "falseAlarmRate": "0", "signalTrials": "40", "noiseTrials": "40", "baseRate": "32 %"},
+     {"kind": "rates", "correction": "half"}, ["--correction", "half", "--base-rate", "0.32"]),
+    ({"hits": "1234", "misses": "56", "falseAlarms": "78", "correctRejections": "9012", "baseRate": "0.001"},
+     {"interval": "exact"}, ["--interval", "exact", "--base-rate", "0.001"]),
+]
+
+CLI_NAMES = {"hits": "--hits", "misses": "--misses", "falseAlarms": "--false-alarms",
+             "correctRejections": "--correct-rejections", "hitRate": "--hit-rate",
+             "falseAlarmRate": "--false-alarm-rate", "signalTrials": "--signal-trials",
+             "noiseTrials": "--noise-trials"}
+BATCH_NAMES = {"hits": "hits", "misses": "misses", "falseAlarms": "false_alarms",
+               "correctRejections": "correct_rejections", "hitRate": "hit_rate", "falseAlarmRate": "false_alarm_rate",
+               "signalTrials": "signal_trials", "noiseTrials": "noise_trials"}
+TEXT_ENTRIES = ["hits", "misses", "falseAlarms", "correctRejections", "hitRate", "falseAlarmRate", "signalTrials",
+                "noiseTrials", "baseRate", "confidence"]
+
+
+def table_number(value):
+    """A number as the page's tables write it: four places and a true minus."""
+    if value is None:
+        return "—"
+    if math.isinf(value):
+        return "∞" if value > 0 else "−∞"
+    text = f"{value:.4f}"
+    if text.startswith("-") and set(text[1:]) <= set("0."):
+        text = text[1:]
+    return text.replace("-", "−")
+
+
+def close(a, b):
+    """The page's number and the desktop's: the same, or as near as the
+    arithmetic test allows (WebAssembly's arithmetic is not the desktop's)."""
+    if a == b:
+        return True
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)) and not isinstance(a, bool):
+        return abs(a - b) <= 1e-12 * abs(b) or abs(a - b) <= 1e-14
+    if isinstance(a, list) and isinstance(b, list):
+        return len(a) == len(b) and all(close(x, y) for x, y in zip(a, b))
+    if isinstance(a, dict) and isinstance(b, dict):
+        return a.keys() == b.keys() and all(close(a[k], b[k]) for k in a)
+    return False
+
+
+def cli(*arguments, stdin=None):
+    done = subprocess.run([str(ARGUMENTS.cli), *arguments], input=stdin, capture_output=True, check=False)
+    return done.stdout
+
+
+class PageTest(unittest.TestCase):
+    """One browser for every test, in the order of their names."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = pathlib.Path(tempfile.mkdtemp(prefix="varnelle-page-"))
+        cls.downloads = cls.folder / "downloads"
+        cls.downloads.mkdir()
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--no-first-run",
+                     f"--user-data-dir={cls.folder / 'profile'}", "--window-size=1280,1000",
+                     "--lang=en-GB"):
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        options.add_experimental_option("prefs", {"download.default_directory": str(cls.downloads),
+                                                  "download.prompt_for_download": False})
+        service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+        cls.driver = webdriver.Chrome(service=service, options=options)
+        cls.driver.execute_cdp_cmd("Network.enable", {})
+        cls.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": str(cls.downloads)})
+        cls.url = ARGUMENTS.page.resolve().as_uri()
+        cls.requests = []
+        cls.open_page()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    @classmethod
+    def open_page(cls, address=""):
+        cls.driver.get("about:blank")
+        cls.driver.get(cls.url + address)
+        WebDriverWait(cls.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+        cls.collect_requests()
+
+    @classmethod
+    def collect_requests(cls):
+        """Every request the page's documents made: [url, the document that made it]."""
+        for entry in cls.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                params = message["params"]
+                cls.requests.append((params["request"]["url"], params.get("documentURL", "")))
+
+    # --- driving the page ----------------------------------------------------
+
+    def element(self, element_id):
+        return self.driver.find_element(By.ID, element_id)
+
+    def type_into(self, element_id, text):
+        box = self.element(element_id)
+        box.click()
+        box.send_keys(Keys.CONTROL, "a")
+        box.send_keys(Keys.BACKSPACE)
+        if text:
+            box.send_keys(text)
+
+    def choose(self, element_id, value):
+        """A choice made as a person makes it: the list focused and the option's name typed."""
+        box = self.element(element_id)
+        if box.get_attribute("value") == value:
+            return
+        text = self.driver.execute_script(
+            "return [...arguments[0].options].find(o => o.value === arguments[1]).text;", box, value)
+        box.send_keys(text)
+        self.assertEqual(box.get_attribute("value"), value)
+
+    def enter_case(self, entries, choices):
+        self.choose("kind", choices.get("kind", "counts"))
+        for key in TEXT_ENTRIES:
+            if self.element(key).is_displayed():
+                self.type_into(key, entries.get(key, "0.95" if key == "confidence" else ""))
+        self.choose("correction", choices.get("correction", "none"))
+        self.choose("interval", choices.get("interval", "wilson"))
+
+    def results_table(self):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('#results-table tbody tr')]"
+            ".map(row => [...row.cells].map(cell => cell.textContent));")
+
+    def rates_table(self):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('#rates-table tbody tr')]"
+            ".map(row => [...row.cells].map(cell => cell.textContent));")
+
+    def text_of(self, element_id):
+        return self.driver.execute_script(f"return document.getElementById('{element_id}').textContent;")
+
+    def download(self, button_id, name):
+        target = self.downloads / name
+        if target.exists():
+            target.unlink()
+        self.element(button_id).click()
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if target.exists() and not (self.downloads / (name + ".crdownload")).exists() and target.stat().st_size:
+                time.sleep(0.1)
+                return target.read_bytes()
+            time.sleep(0.05)
+        self.fail(f"{name} was not saved")
+
+    def axe(self, context):
+        source = (HERE / "axe.min.js").read_text(encoding="utf-8")
+        self.driver.execute_script(source)
+        result = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})"
+            ".then(r => done(r.violations.map(v => v.id + ': ' + v.help + ' at ' +"
+            " v.nodes.map(n => n.target.join(' ')).join(', '))), e => done(['axe failed: ' + e]));")
+        self.assertEqual(result, [], f"axe-core, {context}")
+
+    def check_against_cli(self, entries, choices, options):
+        arguments = []
+        for key, name in CLI_NAMES.items():
+            if entries.get(key):
+                arguments += [name, entries[key]]
+        expected = cli(*arguments, *options, "--json")
+        saved = self.download("export-json", "varnelle-results.json")
+        # Byte for byte where every number agrees; else each number within the arithmetic test's bounds.
+        if saved != expected:
+            self.assertTrue(close(json.loads(saved), json.loads(expected)), f"the JSON export of {entries}")
+            self.assertEqual(list(json.loads(saved)), list(json.loads(expected)))
+        data = json.loads(expected)
+
+        table = self.results_table()
+        self.assertEqual([row[0] for row in table], list(MEASURE_KEYS))
+        for name, value, interval, se in table:
+            key = MEASURE_KEYS[name]
+            # JSON writes an infinite value as null, as it does an absent one.
+            self.assertIn(value, ("—", "∞", "−∞") if data[key] is None else (table_number(data[key]),),
+                          f"{name} of {entries}")
+            ends = data.get(key + "_ci")
+            if ends is None:
+                self.assertEqual(interval, "—", f"{name}'s interval of {entries}")
+            else:
+                low = table_number(ends[0]) if ends[0] is not None else "−∞"
+                high = table_number(ends[1]) if ends[1] is not None else "∞"
+                self.assertEqual(interval, f"{low} to {high}", f"{name}'s interval of {entries}")
+            if key + "_se" in data and data[key + "_se"] is not None:
+                self.assertEqual(se, table_number(data[key + "_se"]), f"{name}'s standard error of {entries}")
+            else:
+                self.assertEqual(se, "")
+        rates = self.rates_table()
+        self.assertEqual(rates[0], ["hit rate", table_number(data["raw_hit_rate"]), table_number(data["hit_rate"])])
+        self.assertEqual(rates[1], ["false alarm rate", table_number(data["raw_false_alarm_rate"]),
+                                    table_number(data["false_alarm_rate"])])
+        notes = self.driver.execute_script("return [...document.querySelectorAll('#notes li')].map(n => n.textContent);")
+        self.assertEqual(notes, data["notes"])
+        level = f"{data['confidence'] * 100:.12g} % interval"
+        self.assertEqual(self.text_of("interval-header"), level)
+
+        # The CSV is what varnelle-cli batch writes for a file of this one case, as typed.
+        columns = [(BATCH_NAMES[key], entries[key]) for key in BATCH_NAMES if entries.get(key)]
+        if entries.get("baseRate"):
+            columns.append(("base_rate", entries["baseRate"]))
+        one_row = ",".join(name for name, _ in columns) + "\n" + ",".join(text for _, text in columns) + "\n"
+        batch_options = [o for o in options if o != "--base-rate"]
+        if "--base-rate" in options:
+            at = options.index("--base-rate")
+            batch_options = options[:at] + options[at + 2:]
+        expected_csv = cli("batch", "-", "--quiet", *batch_options, stdin=one_row.encode())
+        saved_csv = self.download("export-csv", "varnelle-results.csv")
+        if saved_csv != expected_csv:
+            rows = [line.split(",") for line in saved_csv.decode().splitlines()]
+            wanted = [line.split(",") for line in expected_csv.decode().splitlines()]
+            self.assertEqual(rows[0], wanted[0], f"the CSV's columns of {entries}")
+            for got, want in zip(rows[1], wanted[1]):
+                try:
+                    self.assertTrue(close(float(got), float(want)), f"the CSV of {entries}: {got} and {want}")
+                except ValueError:
+                    self.assertEqual(got, want, f"the CSV of {entries}")
+        text = cli(*arguments, *options)
+        self.assertEqual(self.download("export-text", "varnelle-results.txt"), text, f"the report of {entries}")
+
+    # --- the tests -----------------------------------------------------------------
+
+    def test_01_first_view_is_accessible_and_asks_for_the_counts(self):
+        self.assertIn("Type the four counts", self.text_of("prompt"))
+        self.assertEqual(self.text_of("interval-header"), "Interval")
+        self.assertTrue(all(row[1] == "—" for row in self.results_table()))
+        self.axe("the first view")
+
+    def test_02_cases_agree_with_varnelle_cli(self):
+        for number, (entries, choices, options) in enumerate(CASES, 1):
+            with self.subTest(case=number):
+                print(f"    case {number} of {len(CASES)}: {entries} {choices}", flush=True)
+                self.enter_case(entries, choices)
+                self.assertEqual(self.text_of("prompt"), "")
+                self.check_against_cli(entries, choices, options)
+
+    def test_03_entries_the_library_refuses_blank_only_what_needs_them(self):
+        self.enter_case({"hits": "45", "misses": "5", "falseAlarms": "10", "correctRejections": "40",
+                         "baseRate": "150"}, {})
+        problem = self.text_of("baseRate-problem")
+        self.assertEqual(problem, "base rate: 150 is not between 0 and 1.")
+        self.assertIn("baseRate-problem", self.element("baseRate").get_attribute("aria-describedby").split())
+        self.assertEqual(self.element("baseRate").get_attribute("aria-invalid"), "true")
+        rows = {row[0]: row for row in self.results_table()}
+        self.assertNotEqual(rows["d′"][1], "—")
+        self.assertEqual(rows["PPV"][1], "—")
+        self.assertTrue(self.element("export-json").get_attribute("disabled"))
+        self.axe("with a problem shown")
+
+        self.type_into("baseRate", "12")
+        self.assertEqual(self.text_of("baseRate-problem"), "A base rate is a proportion; did you mean 12 % (0.12)?")
+        self.type_into("baseRate", "12 %")
+        self.assertEqual(self.text_of("baseRate-problem"), "")
+        self.assertEqual(self.text_of("baseRate-read"), "= 0.12")
+
+        self.type_into("confidence", "abc")
+        self.assertIn("confidence:", self.text_of("confidence-problem"))
+        self.assertEqual(self.text_of("interval-header"), "Interval")
+        rows = {row[0]: row for row in self.results_table()}
+        self.assertNotEqual(rows["d′"][1], "—")
+        self.assertEqual(rows["d′"][2], "—")
+        self.assertEqual(rows["d′"][3], "")
+        self.type_into("confidence", "0.95")
+
+        self.type_into("hits", "4,5")
+        self.assertIn("use a point", self.text_of("hits-problem"))
+        self.assertTrue(all(row[1] == "—" for row in self.results_table()))
+        self.type_into("hits", "45")
+
+        # Rates without their trials cannot be corrected: only the corrected measures go.
+        self.enter_case({"hitRate": "0.9", "falseAlarmRate": "0.2"}, {"kind": "rates", "correction": "loglinear"})
+        self.assertNotEqual(self.text_of("correction-problem"), "")
+        rows = {row[0]: row for row in self.results_table()}
+        self.assertEqual(rows["d′"][1], "—")
+        self.assertEqual(rows["sensitivity"][1], "0.9000")
+
+    def test_04_the_address_and_the_settings_come_back(self):
+        self.enter_case({"hits": "45", "misses": "5", "falseAlarms": "10", "correctRejections": "40",
+                         "baseRate": "0.01", "confidence": "0.9"}, {"correction": "loglinear", "interval": "exact"})
+        address = self.driver.execute_script("return location.hash;")
+        self.assertIn("hits=45", address)
+        self.assertIn("base_rate=0.01", address)
+        table = self.results_table()
+        self.open_page(address)
+        self.assertEqual(self.element("hits").get_attribute("value"), "45")
+        self.assertEqual(self.element("correction").get_attribute("value"), "loglinear")
+        self.assertEqual(self.results_table(), table)
+
+        # A cited address with only some of the inputs.
+        self.open_page("#hits=9&misses=2&false_alarms=1&correct_rejections=7")
+        self.assertEqual(self.element("falseAlarms").get_attribute("value"), "1")
+        self.assertEqual(self.element("baseRate").get_attribute("value"), "")
+        self.assertNotEqual(self.results_table()[0][1], "—")
+
+        # Settings are remembered, data is not.
+        self.open_page()
+        self.assertEqual(self.element("correction").get_attribute("value"), "loglinear")
+        self.assertEqual(self.element("interval").get_attribute("value"), "exact")
+        self.assertEqual(self.element("hits").get_attribute("value"), "")
+        self.choose("correction", "none")
+        self.choose("interval", "wilson")
+
+    def test_05_pictures_and_their_exports(self):
+        self.enter_case({"hits": "45", "misses": "5", "falseAlarms": "10", "correctRejections": "40"}, {})
+        self.driver.find_element(By.ID, "picture-tab-1").click()
+        svg = self.download("export-svg", "varnelle-roc-space.svg")
+        root = ElementTree.fromstring(svg)
+        ns = {"svg": "http://www.w3.org/2000/svg"}
+        self.assertEqual(root.find("svg:title", ns).text, "ROC space")
+        self.assertIn("d′ = ", root.find("svg:desc", ns).text)
+        texts = [t.text for t in root.iter("{http://www.w3.org/2000/svg}text")]
+        # The key lists only what is drawn: no correction, so no corrected point.
+        self.assertIn("same d′", texts)
+        self.assertIn("observed", texts)
+        self.assertNotIn("corrected", texts)
+        self.assertGreaterEqual(len(root.findall(".//svg:polyline", ns)), 4)
+
+        png = self.download("export-png", "varnelle-roc-space.png")
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        width, height = struct.unpack(">II", png[16:24])
+        self.assertEqual(width, round(16 / 2.54 * 300))
+        self.assertGreater(height, width // 2)
+        at = png.index(b"pHYs")
+        self.assertEqual(struct.unpack(">IIB", png[at + 4:at + 13]), (11811, 11811, 1))
+
+        # Without a base rate the predictive values mark none and 1,000 people say what they need.
+        self.driver.find_element(By.ID, "picture-tab-2").click()
+        legend = self.driver.execute_script(
+            "return [...document.querySelectorAll('#picture-panel-2 svg text')].map(t => t.textContent);")
+        self.assertNotIn("chosen base rate", legend)
+        self.driver.find_element(By.ID, "picture-tab-3").click()
+        self.assertIn("Give a base rate", self.driver.execute_script(
+            "return document.querySelector('#picture-panel-3 svg desc').textContent;"))
+        self.type_into("baseRate", "0.01")
+        self.assertRegex(self.driver.execute_script(
+            "return document.querySelector('#picture-panel-3 figcaption').textContent;"),
+            r"^Of the \d+ people who test positive, \d+ have the condition\.$")
+        self.driver.find_element(By.ID, "picture-tab-2").click()
+        axis = self.driver.execute_script(
+            "return [...document.querySelectorAll('#picture-panel-2 svg text')].map(t => t.textContent);")
+        self.assertIn("base rate (logarithmic)", axis)
+        self.assertIn("chosen base rate", axis)
+
+    def test_06_the_table_copies_as_tsv_and_html(self):
+        self.driver.execute_script(
+            "window.copied = {}; const set = DataTransfer.prototype.setData;"
+            "DataTransfer.prototype.setData = function (type, data) { window.copied[type] = data;"
+            " return set.call(this, type, data); };")
+        self.element("copy-tsv").click()
+        tsv = self.driver.execute_script("return window.copied['text/plain'];")
+        lines = tsv.rstrip("\n").split("\n")
+        self.assertEqual(lines[0], "Measure\tValue\t95 % interval\tStandard error")
+        self.assertEqual(lines[1].split("\t")[0], "d′")
+        self.assertEqual(len(lines), 1 + len(MEASURE_KEYS))
+        self.element("copy-html").click()
+        html = self.driver.execute_script("return window.copied['text/html'];")
+        self.assertTrue(html.startswith("<table><caption>Results</caption>"))
+        self.assertIn("<td>d′</td>", html)
+
+    def test_07_dark_scheme_and_narrow_windows(self):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
+            {"name": "prefers-color-scheme", "value": "dark"}, {"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.axe("in the dark scheme")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+        for width in (320, 640):  # 640: a 1280-pixel window at 200 % zoom
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                        {"width": width, "height": 800, "deviceScaleFactor": 1, "mobile": True})
+            self.driver.execute_script("window.dispatchEvent(new Event('resize'));")
+            overflow = self.driver.execute_script(
+                "return document.documentElement.scrollWidth - document.documentElement.clientWidth;")
+            self.assertLessEqual(overflow, 0, f"sideways scrolling at {width} pixels")
+            if width == 320:
+                self.axe("at 320 pixels")
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_08_keyboard_alone(self):
+        self.open_page()
+        actions = lambda *keys: ActionChains(self.driver).send_keys(*keys).perform()
+        active = lambda: self.driver.execute_script("return document.activeElement.id;")
+        self.driver.execute_script("document.activeElement.blur();")
+        for _ in range(40):
+            actions(Keys.TAB)
+            if active() == "hits":
+                break
+        self.assertEqual(active(), "hits")
+        style = self.driver.execute_script(
+            "const s = getComputedStyle(document.activeElement); return [s.outlineStyle, s.outlineWidth];")
+        self.assertNotEqual(style[0], "none", "the focus is visible")
+        for value, following in (("30", "misses"), ("10", "falseAlarms"), ("5", "correctRejections"),
+                                 ("55", "baseRate")):
+            actions(value, Keys.TAB)
+            self.assertEqual(active(), following)
+        actions("0.2")
+        self.assertNotEqual(self.results_table()[0][1], "—")
+        for _ in range(40):
+            actions(Keys.TAB)
+            if active() == "export-json":
+                break
+        self.assertEqual(active(), "export-json")
+        target = self.downloads / "varnelle-results.json"
+        target.unlink(missing_ok=True)
+        actions(Keys.ENTER)
+        deadline = time.time() + 10
+        while not target.exists() and time.time() < deadline:
+            time.sleep(0.05)
+        expected = cli("--hits", "30", "--misses", "10", "--false-alarms", "5", "--correct-rejections", "55",
+                       "--base-rate", "0.2", "--json")
+        time.sleep(0.2)
+        self.assertTrue(close(json.loads(target.read_bytes()), json.loads(expected)))
+
+        # The pictures' tabs answer the arrow keys.
+        for _ in range(40):
+            actions(Keys.TAB)
+            if active().startswith("picture-tab-"):
+                break
+        first = active()
+        actions(Keys.ARROW_RIGHT)
+        self.assertNotEqual(active(), first)
+        self.assertEqual(self.element(active()).get_attribute("aria-selected"), "true")
+
+    def test_09_print_fits_one_a4_page(self):
+        self.driver.find_element(By.ID, "picture-tab-1").click()
+        pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {"paperWidth": 8.27, "paperHeight": 11.69,
+                                                             "preferCSSPageSize": True})
+        import base64
+        data = base64.b64decode(pdf["data"])
+        pages = data.count(b"/Type /Page") - data.count(b"/Type /Pages")
+        self.assertEqual(pages, 1, "the tables and the picture on one A4 page")
+
+    def test_10_screenshots(self):
+        self.open_page("#hits=45&misses=5&false_alarms=10&correct_rejections=40&base_rate=0.1")
+        self.driver.find_element(By.ID, "picture-tab-1").click()
+        folders = [ARGUMENTS.screenshots] + ([ARGUMENTS.docs] if ARGUMENTS.docs else [])
+        # The wide page from its top to the picture; the narrow one as a phone shows it first.
+        for width, height, name in ((1280, 1480, "web-page-1280.png"), (360, 760, "web-page-360.png")):
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                        {"width": width, "height": height, "deviceScaleFactor": 1,
+                                         "mobile": width < 600})
+            self.driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0);")
+            shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+            import base64
+            for folder in folders:
+                folder.mkdir(parents=True, exist_ok=True)
+                (folder / name).write_bytes(base64.b64decode(shot["data"]))
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_99_no_request_but_the_page(self):
+        self.collect_requests()
+        page = ARGUMENTS.page.resolve().as_uri()
+        ours = [url for url, document in self.requests if document.startswith(page)]
+        others = [url for url in ours if not url.startswith((page, "data:", "blob:"))]
+        self.assertEqual(others, [])
+        self.assertTrue(any(url.startswith(page) for url in ours))
+
+
+def main():
+    global ARGUMENTS
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--page", required=True, type=pathlib.Path)
+    parser.add_argument("--cli", required=True, type=pathlib.Path)
+    parser.add_argument("--screenshots", type=pathlib.Path, default=pathlib.Path("web-screenshots"))
+    parser.add_argument("--docs", type=pathlib.Path, help="also write the README's screenshots here")
+    ARGUMENTS, rest = parser.parse_known_args()
+    began = time.time()
+    result = unittest.main(argv=[sys.argv[0], "-v", *rest], exit=False).result
+    # A failing case of a table counts once, with its test.
+    failed = len({getattr(test, 'test_case', test).id() for test, _ in result.failures + result.errors})
+    print(f"The page's tests took {time.time() - began:.0f} s.")
+    print(f"Page: {result.testsRun - failed} passed, {failed} failed")
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()

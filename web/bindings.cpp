@@ -1,0 +1,345 @@
+// What the page asks of the library. Every rule a user meets is the
+// library's: these calls only take the entries' text in and give back JSON
+// holding the tables' text, the exports and the pictures' point series.
+#include "web/entries.h"
+#include "web/page_texts.h"
+
+#include "analysis/files/batch.h"
+#include "analysis/files/json_writer.h"
+#include "analysis/numbers/report_text.h"
+#include "analysis/two_by_two/picture_series.h"
+#include "analysis/two_by_two/result_fields.h"
+#include "analysis/two_by_two/two_by_two_batch.h"
+#include "workbench/result_files.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <sstream>
+#include <string>
+
+namespace varnelle::web {
+
+namespace {
+
+using analysis::Field;
+using analysis::JsonWriter;
+
+// An entry's text; a box empty or of spaces only is an entry not given, as in the workbench.
+std::optional<std::string> textOf(const emscripten::val& entries, const char* key)
+{
+    const emscripten::val value = entries[key];
+    if (!value.isString())
+        return std::nullopt;
+    std::string text = value.as<std::string>();
+    if (analysis::isBlank(text))
+        return std::nullopt;
+    return text;
+}
+
+// The key of a field's entry on the page: the name CaseTexts gives it.
+const char* entryKey(Field field)
+{
+    switch (field) {
+    case Field::Hits:
+        return "hits";
+    case Field::Misses:
+        return "misses";
+    case Field::FalseAlarms:
+        return "falseAlarms";
+    case Field::CorrectRejections:
+        return "correctRejections";
+    case Field::HitRate:
+        return "hitRate";
+    case Field::FalseAlarmRate:
+        return "falseAlarmRate";
+    case Field::SignalTrials:
+        return "signalTrials";
+    case Field::NoiseTrials:
+        return "noiseTrials";
+    case Field::BaseRate:
+        return "baseRate";
+    case Field::Correction:
+        return "correction";
+    case Field::Confidence:
+        return "confidence";
+    case Field::IntervalMethod:
+        return "interval";
+    case Field::Whole:
+        break;
+    }
+    return "whole";
+}
+
+void member(JsonWriter& json, std::string_view key, std::string_view text)
+{
+    json.key(key);
+    json.string(text);
+}
+
+// A table cell: the text shown, and every digit for its title.
+void cell(JsonWriter& json, std::string_view key, const std::optional<double>& value)
+{
+    json.key(key);
+    json.beginArray();
+    json.string(tableNumber(value));
+    json.string(value ? fullNumber(*value) : std::string());
+    json.endArray();
+}
+
+void intervalCell(JsonWriter& json, const std::optional<analysis::Interval>& interval)
+{
+    json.key("interval");
+    json.beginArray();
+    json.string(tableInterval(interval));
+    json.string(interval ? fullNumber(interval->low) + " to " + fullNumber(interval->high) : std::string());
+    json.endArray();
+}
+
+void writeTables(JsonWriter& json, const EntryReading& entries)
+{
+    const analysis::AnalysisResult* result = entries.result ? &*entries.result : nullptr;
+    member(json, "intervalHeader", intervalHeader(result && entries.intervals ? &result->options : nullptr));
+    json.key("results");
+    json.beginArray();
+    for (const analysis::MeasureRow& row : analysis::measureRows(result ? *result : analysis::AnalysisResult{})) {
+        json.beginObject();
+        member(json, "name", row.name);
+        if (result) {
+            cell(json, "value", row.value);
+            intervalCell(json, row.interval);
+            cell(json, "standardError", row.standardError);
+            member(json, "method", intervalMethodText(row.name, result->options.interval));
+        }
+        json.endObject();
+    }
+    json.endArray();
+    json.key("rates");
+    json.beginArray();
+    for (const bool hit : {true, false}) {
+        json.beginObject();
+        member(json, "name", hit ? "hit rate" : "false alarm rate");
+        if (result) {
+            cell(json, "raw", hit ? result->rawHitRate : result->rawFalseAlarmRate);
+            cell(json, "corrected",
+                entries.detection ? std::optional(hit ? result->hitRate : result->falseAlarmRate) : std::nullopt);
+        }
+        json.endObject();
+    }
+    json.endArray();
+    json.key("notes");
+    json.strings(result ? result->notes : std::vector<std::string>{});
+}
+
+void points(JsonWriter& json, const analysis::PointSeries& series)
+{
+    json.beginArray();
+    for (const analysis::PicturePoint& point : series) {
+        json.beginArray();
+        json.number(point.x);
+        json.number(point.y);
+        json.endArray();
+    }
+    json.endArray();
+}
+
+void writePicture(JsonWriter& json, const Picture& picture)
+{
+    json.beginObject();
+    member(json, "title", picture.title);
+    member(json, "caption", picture.caption);
+    member(json, "description", picture.description);
+    member(json, "message", picture.message);
+    json.key("aspect");
+    json.number(picture.aspect);
+    for (const auto& [key, axis] : {std::pair{"x", &picture.x}, {"y", &picture.y}}) {
+        json.key(key);
+        json.beginObject();
+        json.key("from");
+        json.number(axis->from);
+        json.key("to");
+        json.number(axis->to);
+        json.key("logarithmic");
+        json.boolean(axis->logarithmic);
+        json.key("shown");
+        json.boolean(axis->shown);
+        member(json, "title", axis->title);
+        json.key("ticks");
+        json.beginArray();
+        for (const auto& [value, label] : axis->ticks) {
+            json.beginArray();
+            json.number(value);
+            json.string(label);
+            json.endArray();
+        }
+        json.endArray();
+        json.endObject();
+    }
+    json.key("layers");
+    json.beginArray();
+    for (const Layer& layer : picture.layers) {
+        json.beginObject();
+        member(json, "name", layer.name);
+        member(json, "kind", layer.kind);
+        member(json, "colour", layer.colour);
+        member(json, "look", layer.look);
+        json.key("points");
+        points(json, layer.points);
+        json.key("base");
+        points(json, layer.base);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+// The case's texts and options as the page gives them.
+struct YesNoEntries {
+    analysis::CaseTexts texts;
+    analysis::OptionTexts options;
+};
+
+YesNoEntries yesNoEntries(const emscripten::val& given)
+{
+    YesNoEntries entries;
+    analysis::CaseTexts& texts = entries.texts;
+    texts.kind = textOf(given, "kind").value_or("counts") == "rates" ? analysis::CaseTexts::Kind::Rates
+                                                                     : analysis::CaseTexts::Kind::Counts;
+    texts.hits = textOf(given, "hits");
+    texts.misses = textOf(given, "misses");
+    texts.falseAlarms = textOf(given, "falseAlarms");
+    texts.correctRejections = textOf(given, "correctRejections");
+    texts.hitRate = textOf(given, "hitRate");
+    texts.falseAlarmRate = textOf(given, "falseAlarmRate");
+    texts.signalTrials = textOf(given, "signalTrials");
+    texts.noiseTrials = textOf(given, "noiseTrials");
+    texts.baseRate = textOf(given, "baseRate");
+    entries.options.correction = textOf(given, "correction").value_or("none");
+    entries.options.confidence = textOf(given, "confidence").value_or("");
+    entries.options.interval = textOf(given, "interval").value_or("wilson");
+    return entries;
+}
+
+// The tables, the problems and the one picture on show (given.picture, from
+// 0: distributions, ROC space, predictive values, 1,000 people), as JSON.
+std::string analyseYesNo(const emscripten::val& given)
+{
+    const YesNoEntries read = yesNoEntries(given);
+    const EntryReading entries = readEntries(read.texts, read.options);
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("problems");
+    json.beginObject();
+    for (const auto& [field, problem] : entries.problems) {
+        json.key(entryKey(field));
+        json.beginObject();
+        member(json, "message", problem.message);
+        json.key("missing");
+        json.boolean(problem.missing);
+        json.endObject();
+    }
+    json.endObject();
+    json.key("readAs");
+    json.beginObject();
+    for (const auto& [field, text] : entries.readAs)
+        member(json, entryKey(field), text);
+    json.endObject();
+    member(json, "prompt", entries.result ? std::string() : casePrompt(read.texts.kind));
+    writeTables(json, entries);
+    json.key("exportable");
+    json.boolean(entries.result && entries.problems.empty());
+
+    json.key("picture");
+    const emscripten::val chosen = given["picture"];
+    const int picture = chosen.isNumber() ? chosen.as<int>() : 0;
+    if (entries.result && picture >= 0 && picture < yesNoPictureCount) {
+        const std::string scale = textOf(given, "scale").value_or("automatic");
+        const analysis::BaseRateScale baseRates = scale == "logarithmic" ? analysis::BaseRateScale::Logarithmic
+            : scale == "linear"                                          ? analysis::BaseRateScale::Linear
+                                                                         : analysis::BaseRateScale::Automatic;
+        writePicture(json, yesNoPicture(*entries.result, picture, baseRates));
+    } else {
+        json.null();
+    }
+    json.endObject();
+    return out;
+}
+
+// One export of the case ("json", "csv" or "text"), exactly as varnelle-cli
+// writes it; empty while an entry cannot be used.
+std::string exportYesNo(const emscripten::val& given, const std::string& format)
+{
+    const YesNoEntries read = yesNoEntries(given);
+    const EntryReading entries = readEntries(read.texts, read.options);
+    if (!entries.result || !entries.problems.empty())
+        return {};
+    const workbench::ResultFormat chosen = format == "json" ? workbench::ResultFormat::Json
+        : format == "csv"                                   ? workbench::ResultFormat::Csv
+                                                            : workbench::ResultFormat::Text;
+    return workbench::resultText(*entries.result, read.texts, chosen);
+}
+
+// A 2×2 batch file's text analysed as `varnelle-cli batch` analyses it, for
+// the figures the page's tests compare with the command line's.
+std::string twoByTwoBatch(const std::string& csv, const std::string& correction, const std::string& confidence,
+    const std::string& interval, const std::string& format)
+{
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    const auto options = analysis::readOptions({correction, confidence, interval});
+    if (const auto* problem = std::get_if<analysis::InputProblem>(&options)) {
+        member(json, "problem", problem->message);
+        json.endObject();
+        return out;
+    }
+    analysis::BatchSettings settings;
+    settings.format = format == "jsonl" ? analysis::TableFormat::JsonLines
+        : format == "tsv"               ? analysis::TableFormat::Tsv
+                                        : analysis::TableFormat::Csv;
+    analysis::TwoByTwoBatch kind(std::get<analysis::Options>(options), std::nullopt);
+    std::istringstream in(csv);
+    std::ostringstream written;
+    const auto outcome = analysis::runBatch(in, written, kind, settings);
+    if (const auto* problem = std::get_if<std::string>(&outcome)) {
+        member(json, "problem", *problem);
+    } else {
+        member(json, "output", written.str());
+        json.key("rows");
+        json.integer(static_cast<long long>(std::get<analysis::BatchSummary>(outcome).rows));
+    }
+    json.endObject();
+    return out;
+}
+
+// The help page: each measure's definition and source.
+std::string measureHelp()
+{
+    std::string out;
+    JsonWriter json(out);
+    json.beginArray();
+    for (const analysis::MeasureRow& row : analysis::measureRows(analysis::AnalysisResult{})) {
+        const MeasureHelp help = measureHelpOf(row.name);
+        json.beginObject();
+        member(json, "name", row.name);
+        member(json, "definition", help.definition);
+        member(json, "source", help.source);
+        member(json, "interval", help.interval);
+        json.endObject();
+    }
+    json.endArray();
+    return out;
+}
+
+} // namespace
+
+} // namespace varnelle::web
+
+EMSCRIPTEN_BINDINGS(varnelle)
+{
+    emscripten::function("analyseYesNo", &varnelle::web::analyseYesNo);
+    emscripten::function("exportYesNo", &varnelle::web::exportYesNo);
+    emscripten::function("twoByTwoBatch", &varnelle::web::twoByTwoBatch);
+    emscripten::function("measureHelp", &varnelle::web::measureHelp);
+}

@@ -1,0 +1,530 @@
+// The page: moves the entries' text to the library and its answer into the
+// tables, the pictures and the exports. Every number, message and point is
+// the library's; nothing here decides what a measure is.
+'use strict';
+
+(() => {
+  const $ = id => document.getElementById(id);
+
+  // The entries, by the keys the library reads and the names the address uses.
+  const textEntries = ['hits', 'misses', 'falseAlarms', 'correctRejections', 'hitRate', 'falseAlarmRate',
+    'signalTrials', 'noiseTrials', 'baseRate', 'confidence'];
+  const choiceEntries = ['design', 'kind', 'correction', 'interval', 'scale'];
+  const kindEntries = {
+    counts: ['hits', 'misses', 'falseAlarms', 'correctRejections'],
+    rates: ['hitRate', 'falseAlarmRate', 'signalTrials', 'noiseTrials'],
+  };
+  // Remembered between visits: settings, never data.
+  const settingKeys = ['correction', 'confidence', 'interval', 'scale', 'png-kind', 'png-cm', 'png-dpi', 'png-pixels'];
+  const pictureTitles = ['Distributions', 'ROC space', 'Predictive values', '1,000 people'];
+  const storageKey = 'varnelle.settings';
+
+  let library = null;
+  let answer = null;
+  let chosenPicture = 0;
+  const timings = { ready: null, updates: [] };
+  window.varnelleTimings = timings;
+
+  function addressName(key) {
+    return $(key).name;
+  }
+
+  function currentEntries() {
+    const entries = { picture: chosenPicture };
+    for (const key of textEntries.concat(choiceEntries)) entries[key] = $(key).value;
+    return entries;
+  }
+
+  // --- the address and the settings -------------------------------------
+
+  function addressText() {
+    const params = new URLSearchParams();
+    params.set('design', $('design').value);
+    params.set('kind', $('kind').value);
+    for (const key of kindEntries[$('kind').value]) {
+      if ($(key).value !== '') params.set(addressName(key), $(key).value);
+    }
+    if ($('baseRate').value !== '') params.set('base_rate', $('baseRate').value);
+    for (const key of ['correction', 'confidence', 'interval']) params.set(addressName(key), $(key).value);
+    return '#' + params.toString();
+  }
+
+  function writeAddress() {
+    const text = addressText();
+    if (location.hash !== text) history.replaceState(null, '', text);
+  }
+
+  function setValue(key, value) {
+    const element = $(key);
+    if (element.tagName === 'SELECT' && ![...element.options].some(option => option.value === value)) return;
+    element.value = value;
+  }
+
+  function readAddress() {
+    if (location.hash.length <= 1) return false;
+    const params = new URLSearchParams(location.hash.slice(1));
+    let any = false;
+    // Data the address gives replaces all the case's data, so that an old entry never mixes in.
+    const givesData = textEntries.some(key => params.has(addressName(key)));
+    for (const key of textEntries.concat(choiceEntries)) {
+      const name = addressName(key);
+      if (params.has(name)) {
+        setValue(key, params.get(name));
+        any = true;
+      } else if (givesData && key !== 'confidence' && textEntries.includes(key)) {
+        $(key).value = '';
+      }
+    }
+    if (!params.has('kind') && kindEntries.rates.some(key => params.has(addressName(key)))) $('kind').value = 'rates';
+    return any;
+  }
+
+  function readSettings() {
+    try {
+      const saved = JSON.parse(localStorage.getItem(storageKey) || '{}');
+      for (const key of settingKeys) if (typeof saved[key] === 'string') setValue(key, saved[key]);
+      if (Number.isInteger(saved.picture)) chosenPicture = Math.min(Math.max(saved.picture, 0), pictureTitles.length - 1);
+    } catch (error) {
+      // Storage refused (a private window, a locked-down browser): the defaults stand.
+    }
+  }
+
+  function writeSettings() {
+    try {
+      const saved = { picture: chosenPicture };
+      for (const key of settingKeys) saved[key] = $(key).value;
+      localStorage.setItem(storageKey, JSON.stringify(saved));
+    } catch (error) {
+      // As above: nothing is remembered, nothing breaks.
+    }
+  }
+
+  // --- showing the library's answer -----------------------------------
+
+  function showProblems() {
+    const keys = textEntries.concat(['correction', 'interval', 'whole']);
+    for (const key of keys) {
+      const problem = answer.problems[key];
+      const box = $(key + '-problem');
+      box.textContent = problem ? problem.message : '';
+      const entry = $(key);
+      if (entry && entry.tagName === 'INPUT') {
+        // A missing entry is no mistake: it is only waited for.
+        if (problem && !problem.missing) entry.setAttribute('aria-invalid', 'true');
+        else entry.removeAttribute('aria-invalid');
+      }
+    }
+    for (const key of ['baseRate', 'confidence']) $(key + '-read').textContent = answer.readAs[key] || '';
+    $('prompt').textContent = answer.prompt;
+  }
+
+  function setCell(cell, pair, title) {
+    cell.textContent = pair ? pair[0] : '—';
+    const full = title || (pair ? pair[1] : '');
+    if (full) cell.title = full;
+    else cell.removeAttribute('title');
+  }
+
+  function helpId(name) {
+    return 'help-' + [...name].map(c => (/[A-Za-z0-9]/.test(c) ? c : '-' + c.codePointAt(0).toString(16))).join('');
+  }
+
+  function showTables() {
+    $('interval-header').textContent = answer.intervalHeader;
+    const body = $('results-table').tBodies[0];
+    if (body.rows.length !== answer.results.length) {
+      body.textContent = '';
+      for (const measure of answer.results) {
+        const row = body.insertRow();
+        const name = document.createElement('th');
+        name.scope = 'row';
+        const link = document.createElement('a');
+        link.href = '#' + helpId(measure.name);
+        link.textContent = measure.name;
+        // The address holds the entries, so the help is reached without changing it.
+        link.addEventListener('click', event => {
+          event.preventDefault();
+          const term = $(helpId(measure.name));
+          term.scrollIntoView();
+          term.focus();
+        });
+        name.append(link);
+        row.append(name);
+        for (const kind of ['number', 'interval', 'number']) row.insertCell().className = kind;
+      }
+    }
+    answer.results.forEach((measure, i) => {
+      const cells = body.rows[i].cells;
+      const absent = 'Absent: the notes say why.';
+      setCell(cells[1], measure.value, measure.value && !measure.value[1] ? absent : '');
+      const interval = measure.interval && measure.interval[1] ? `${measure.interval[1]}\n${measure.method} interval` : '';
+      setCell(cells[2], measure.interval, interval);
+      cells[3].textContent = measure.standardError && measure.standardError[1] ? measure.standardError[0] : '';
+      if (measure.standardError && measure.standardError[1]) cells[3].title = measure.standardError[1];
+      else cells[3].removeAttribute('title');
+    });
+    const rates = $('rates-table').tBodies[0];
+    if (rates.rows.length !== answer.rates.length) {
+      rates.textContent = '';
+      for (const rate of answer.rates) {
+        const row = rates.insertRow();
+        const name = document.createElement('th');
+        name.scope = 'row';
+        name.textContent = rate.name;
+        row.append(name, document.createElement('td'), document.createElement('td'));
+        row.cells[1].className = row.cells[2].className = 'number';
+      }
+    }
+    answer.rates.forEach((rate, i) => {
+      setCell(rates.rows[i].cells[1], rate.raw);
+      setCell(rates.rows[i].cells[2], rate.corrected,
+        rate.corrected && !rate.corrected[1] ? 'Absent until the correction can be applied.' : '');
+    });
+    const notes = $('notes');
+    notes.textContent = '';
+    for (const note of answer.notes) {
+      const item = document.createElement('li');
+      item.textContent = note;
+      notes.append(item);
+    }
+    $('notes-box').hidden = answer.notes.length === 0;
+  }
+
+  function theme() {
+    return window.matchMedia && matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light';
+  }
+
+  // Only the picture on show is asked of the library and drawn; the others
+  // are when they are chosen.
+  function showPicture() {
+    const panel = $('picture-panel-' + chosenPicture);
+    const picture = answer.picture;
+    if (!picture) {
+      const prompt = document.createElement('p');
+      prompt.className = 'prompt';
+      prompt.textContent = 'The picture follows once the entries give a result.';
+      panel.replaceChildren(prompt);
+      return;
+    }
+    const figure = document.createElement('figure');
+    figure.innerHTML = VarnellePictures.svg(picture, { id: 'picture-' + chosenPicture, theme: theme(), labelled: true });
+    const caption = document.createElement('figcaption');
+    caption.textContent = picture.caption;
+    figure.append(caption);
+    panel.replaceChildren(figure);
+  }
+
+  function showExports() {
+    for (const id of ['export-csv', 'export-json', 'export-text', 'copy-tsv', 'copy-html']) $(id).disabled = !answer.exportable;
+    for (const id of ['export-svg', 'export-png']) $(id).disabled = !answer.picture;
+  }
+
+  function showKind() {
+    const rates = $('kind').value === 'rates';
+    $('counts').hidden = rates;
+    $('rates').hidden = !rates;
+  }
+
+  function update(event) {
+    showKind();
+    answer = JSON.parse(library.analyseYesNo(currentEntries()));
+    showProblems();
+    showTables();
+    showPicture();
+    showExports();
+    writeAddress();
+    const from = event && event.timeStamp !== undefined ? event.timeStamp : null;
+    requestAnimationFrame(() => {
+      const now = performance.now();
+      if (from !== null) timings.updates.push(now - from);
+      if (timings.ready === null) {
+        timings.ready = now;
+        document.documentElement.dataset.ready = 'true';
+      }
+      document.documentElement.dataset.updates = String(Number(document.documentElement.dataset.updates || 0) + 1);
+    });
+  }
+
+  // --- pictures' tabs ----------------------------------------------------
+
+  function choosePicture(i, focus) {
+    chosenPicture = i;
+    const tabs = $('picture-tabs').children;
+    for (let j = 0; j < tabs.length; ++j) {
+      const chosen = j === i;
+      tabs[j].setAttribute('aria-selected', String(chosen));
+      tabs[j].tabIndex = chosen ? 0 : -1;
+      $('picture-panel-' + j).hidden = !chosen;
+    }
+    if (focus) tabs[i].focus();
+    if (library) update();
+    writeSettings();
+  }
+
+  function makeTabs() {
+    const tabs = $('picture-tabs');
+    const panels = $('picture-panels');
+    pictureTitles.forEach((title, i) => {
+      const tab = document.createElement('button');
+      tab.type = 'button';
+      tab.id = 'picture-tab-' + i;
+      tab.setAttribute('role', 'tab');
+      tab.setAttribute('aria-controls', 'picture-panel-' + i);
+      tab.textContent = title;
+      tab.addEventListener('click', () => choosePicture(i, false));
+      tab.addEventListener('keydown', event => {
+        const count = pictureTitles.length;
+        const moves = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
+        if (event.key in moves) choosePicture((i + moves[event.key] + count) % count, true);
+        else if (event.key === 'Home') choosePicture(0, true);
+        else if (event.key === 'End') choosePicture(count - 1, true);
+        else return;
+        event.preventDefault();
+      });
+      tabs.append(tab);
+      const panel = document.createElement('div');
+      panel.id = 'picture-panel-' + i;
+      panel.setAttribute('role', 'tabpanel');
+      panel.setAttribute('aria-labelledby', tab.id);
+      panel.tabIndex = 0;
+      panels.append(panel);
+    });
+  }
+
+  // --- help ------------------------------------------------------------------
+
+  function makeHelp() {
+    const list = $('help-list');
+    for (const measure of JSON.parse(library.measureHelp())) {
+      const term = document.createElement('dt');
+      term.id = helpId(measure.name);
+      term.tabIndex = -1;
+      term.textContent = measure.name;
+      const text = document.createElement('dd');
+      text.textContent = measure.definition;
+      const details = [];
+      if (measure.interval) details.push(`Interval: ${measure.interval}.`);
+      if (measure.source) details.push(`Source: ${measure.source}.`);
+      if (details.length) {
+        const source = document.createElement('span');
+        source.className = 'source';
+        source.textContent = ' ' + details.join(' ');
+        text.append(document.createElement('br'), source);
+      }
+      list.append(term, text);
+    }
+  }
+
+  function explainNames() {
+    // Each measure's name in the table carries its definition and source as a title.
+    const help = new Map(JSON.parse(library.measureHelp()).map(m => [m.name, m]));
+    for (const link of $('results-table').querySelectorAll('th a')) {
+      const measure = help.get(link.textContent);
+      if (measure) link.title = measure.source ? `${measure.definition}\nSource: ${measure.source}` : measure.definition;
+    }
+  }
+
+  // --- exports ---------------------------------------------------------------
+
+  function say(id, text) {
+    $(id).textContent = text;
+  }
+
+  function download(name, type, data) {
+    const url = URL.createObjectURL(new Blob([data], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function tableRows() {
+    const rows = [];
+    for (const row of $('results-table').rows) rows.push([...row.cells].map(cell => cell.textContent));
+    return rows;
+  }
+
+  function copyTable(html) {
+    const rows = tableRows();
+    const tsv = rows.map(cells => cells.map(text => text.replace(/[\t\n]/g, ' ')).join('\t')).join('\n') + '\n';
+    const escape = text => text.replace(/[&<>]/g, c => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;' })[c]);
+    const table = '<table><caption>Results</caption>' + rows.map((cells, i) => '<tr>' + cells.map(text =>
+      i === 0 ? `<th>${escape(text)}</th>` : `<td>${escape(text)}</td>`).join('') + '</tr>').join('') + '</table>';
+    const put = event => {
+      event.clipboardData.setData('text/plain', html ? table : tsv);
+      if (html) event.clipboardData.setData('text/html', table);
+      event.preventDefault();
+    };
+    document.addEventListener('copy', put, { once: true });
+    const copied = document.execCommand('copy');
+    document.removeEventListener('copy', put);
+    say('export-status', copied ? `Copied the table as ${html ? 'HTML' : 'TSV'}.`
+      : 'The browser did not allow copying; select the table and copy it instead.');
+  }
+
+  function pictureFileName(extension) {
+    return 'varnelle-' + pictureTitles[chosenPicture].toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '') + '.' + extension;
+  }
+
+  // The picture as a file: light, with its title, caption and the page's font.
+  function exportSvg() {
+    const picture = answer.picture;
+    let text = VarnellePictures.svg(picture, { id: 'export', withTitle: true, background: true, theme: 'light' });
+    const faces = [];
+    for (const sheet of document.styleSheets) {
+      try {
+        for (const rule of sheet.cssRules) if (rule.type === CSSRule.FONT_FACE_RULE) faces.push(rule.cssText);
+      } catch (error) {
+        // A sheet that cannot be read holds no font of ours.
+      }
+    }
+    if (faces.length) text = text.replace('<defs>', `<defs><style>${faces.join('\n')}</style>`);
+    return text;
+  }
+
+  function pngWidth() {
+    if ($('png-kind').value === 'pixels') return Math.round(Number($('png-pixels').value));
+    return Math.round(Number($('png-cm').value) / 2.54 * Number($('png-dpi').value));
+  }
+
+  function pngDpi() {
+    return $('png-kind').value === 'pixels' ? 96 : Number($('png-dpi').value);
+  }
+
+  function showPngSize() {
+    $('png-paper').hidden = $('png-dpi-box').hidden = $('png-kind').value === 'pixels';
+    $('png-pixels-box').hidden = $('png-kind').value !== 'pixels';
+    const width = pngWidth();
+    const good = Number.isFinite(width) && width >= 16 && width <= 20000 && pngDpi() > 0;
+    $('png-makes').textContent = good ? `Makes a picture ${width} pixels wide.`
+      : 'Give a width from 16 to 20,000 pixels and a resolution above 0.';
+    return good;
+  }
+
+  // CRC-32 of PNG chunks, for the chunk that records the resolution.
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  }
+
+  // The PNG with a pHYs chunk after its header, so that it prints at the resolution chosen.
+  function withResolution(png, dpi) {
+    const perMetre = Math.round(dpi / 0.0254);
+    const chunk = new Uint8Array(21);
+    const view = new DataView(chunk.buffer);
+    view.setUint32(0, 9);
+    chunk.set([0x70, 0x48, 0x59, 0x73], 4); // pHYs
+    view.setUint32(8, perMetre);
+    view.setUint32(12, perMetre);
+    chunk[16] = 1; // the unit is the metre
+    view.setUint32(17, crc32(chunk.subarray(4, 17)));
+    const headerEnd = 8 + 25; // the signature and IHDR
+    const out = new Uint8Array(png.length + chunk.length);
+    out.set(png.subarray(0, headerEnd));
+    out.set(chunk, headerEnd);
+    out.set(png.subarray(headerEnd), headerEnd + chunk.length);
+    return out;
+  }
+
+  function exportPng() {
+    if (!showPngSize()) {
+      say('picture-status', $('png-makes').textContent);
+      return;
+    }
+    const text = exportSvg();
+    const [, viewWidth, viewHeight] = text.match(/viewBox="0 0 ([\d.]+) ([\d.]+)"/).map(Number);
+    const width = pngWidth();
+    const height = Math.round(width * viewHeight / viewWidth);
+    const image = new Image();
+    image.onload = () => {
+      const canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      canvas.getContext('2d').drawImage(image, 0, 0, width, height);
+      canvas.toBlob(blob => {
+        if (!blob) {
+          say('picture-status', 'The picture could not be made into a PNG.');
+          return;
+        }
+        blob.arrayBuffer().then(buffer => {
+          download(pictureFileName('png'), 'image/png', withResolution(new Uint8Array(buffer), pngDpi()));
+          say('picture-status', `Saved ${pictureFileName('png')}, ${width} × ${height} pixels.`);
+        });
+      }, 'image/png');
+    };
+    image.onerror = () => say('picture-status', 'The picture could not be made into a PNG.');
+    image.src = 'data:image/svg+xml;base64,' + btoa(unescape(encodeURIComponent(text)));
+  }
+
+  function exportResults(format) {
+    const names = { csv: ['varnelle-results.csv', 'text/csv'], json: ['varnelle-results.json', 'application/json'],
+      text: ['varnelle-results.txt', 'text/plain'] };
+    const [name, type] = names[format];
+    const text = library.exportYesNo(currentEntries(), format);
+    if (!text) {
+      say('export-status', 'There are no results to export: mend the marked entries first.');
+      return;
+    }
+    download(name, type + ';charset=utf-8', text);
+    say('export-status', `Saved ${name}.`);
+  }
+
+  // --- start -----------------------------------------------------------------
+
+  async function start() {
+    library = await createVarnelle();
+    makeTabs();
+    readSettings();
+    readAddress();
+    makeHelp();
+    $('entries').addEventListener('input', update);
+    // A choice in a list fires "input" too, which has already updated the page.
+    $('entries').addEventListener('change', writeSettings);
+    $('entries').addEventListener('submit', event => event.preventDefault());
+    $('scale').addEventListener('input', update);
+    $('scale').addEventListener('change', writeSettings);
+    window.addEventListener('hashchange', () => {
+      if (location.hash !== addressText()) {
+        readAddress();
+        update();
+      }
+    });
+    if (window.matchMedia) matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => update());
+    $('export-csv').addEventListener('click', () => exportResults('csv'));
+    $('export-json').addEventListener('click', () => exportResults('json'));
+    $('export-text').addEventListener('click', () => exportResults('text'));
+    $('copy-tsv').addEventListener('click', () => copyTable(false));
+    $('copy-html').addEventListener('click', () => copyTable(true));
+    $('export-svg').addEventListener('click', () => {
+      download(pictureFileName('svg'), 'image/svg+xml', exportSvg());
+      say('picture-status', `Saved ${pictureFileName('svg')}.`);
+    });
+    $('export-png').addEventListener('click', exportPng);
+    for (const id of ['png-kind', 'png-cm', 'png-dpi', 'png-pixels']) {
+      $(id).addEventListener('input', () => {
+        showPngSize();
+        writeSettings();
+      });
+    }
+    showPngSize();
+    choosePicture(chosenPicture, false); // which updates the page
+    explainNames();
+  }
+
+  start().catch(error => {
+    const box = document.createElement('p');
+    box.className = 'problem';
+    box.setAttribute('role', 'alert');
+    box.textContent = 'The page could not start its calculations: ' + error.message;
+    document.body.prepend(box);
+  });
+})();
