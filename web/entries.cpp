@@ -46,7 +46,7 @@ ProportionEntry readProportion(const std::optional<std::string>& text, Field fie
             return {};
         return {std::nullopt, EntryProblem{name + ": missing; give a level such as 0.95 or 95 %.", true}, {}};
     }
-    const auto read = analysis::readNumberText(*text, {false, true});
+    const auto read = analysis::readNumberText(*text, {analysis::DecimalMark::PointAsTyped, true});
     if (const auto* why = std::get_if<std::string>(&read))
         return {std::nullopt, EntryProblem{name + ": " + *why}, {}};
     const double value = std::get<double>(read);
