@@ -147,7 +147,7 @@ ScoresSource::ScoresSource(QWidget* parent)
     negative_->setToolTip(tr("The truth value that means the absence of the condition. With two values in the "
                              "column, the other one; with more, choose it, and cases of any other value are "
                              "left out."));
-    form->addRow(labelled(tr("No condi&tion when truth is"), negative_), negative_);
+    form->addRow(labelled(tr("&No condition when truth is"), negative_), negative_);
     // Each score with its own direction: lower weights, but more premature labours, may both mean the condition.
     const auto scoreRow = [this](QComboBox* box, QCheckBox* lower) {
         auto* row = new QHBoxLayout;
@@ -158,14 +158,16 @@ ScoresSource::ScoresSource(QWidget* parent)
     };
     score_ = list(tr("score column"));
     score_->setToolTip(tr("The score whose cut-off is moved; its area and best cut-off are in the ROC table."));
-    lower_ = new QCheckBox(tr("Lower is positi&ve"), this);
+    // Every letter of "Lower is positive" has a key on this page already:
+    // each box is the Tab after its column's list, whose key it shares.
+    lower_ = new QCheckBox(tr("Lower is positive"), this);
     lower_->setAccessibleName(tr("lower scores mean the condition"));
     lower_->setToolTip(tr("Lower scores of this column mean the condition (higher, when clear)."));
     form->addRow(labelled(tr("&Score column"), score_), scoreRow(score_, lower_));
     second_ = list(tr("second score column"));
     second_->setToolTip(tr("A second score of the same cases: its area, and the two areas compared by DeLong's "
                            "paired test."));
-    secondLower_ = new QCheckBox(tr("Lower is p&ositive"), this);
+    secondLower_ = new QCheckBox(tr("Lower is positive"), this);
     secondLower_->setAccessibleName(tr("lower second scores mean the condition"));
     secondLower_->setToolTip(tr("Lower scores of the second column mean the condition (higher, when clear)."));
     secondLower_->setEnabled(false);

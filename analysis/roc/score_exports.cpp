@@ -7,6 +7,7 @@
 #include "analysis/numbers/report_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace varnelle::analysis {
 
@@ -51,14 +52,12 @@ std::string scoreJson(const ScoreAnalysis& analysis)
         json.key("youden");
         if (const auto& youden = column.youden) {
             json.beginObject();
-            json.key("threshold");
-            json.number(youden->cutoff.threshold);
-            json.key("sensitivity");
-            json.number(youden->sensitivity);
-            json.key("specificity");
-            json.number(youden->specificity);
-            json.key("youden_j");
-            json.number(youden->youdenJ);
+            for (const auto& [key, value] :
+                {std::pair{"threshold", youden->cutoff.threshold}, {"sensitivity", youden->sensitivity},
+                    {"specificity", youden->specificity}, {"youden_j", youden->youdenJ}}) {
+                json.key(key);
+                json.number(value);
+            }
             json.endObject();
         } else {
             json.null();

@@ -172,12 +172,23 @@ std::optional<std::string> TruthColumn::problem(const std::string& column) const
 {
     if (values_.empty() && otherRows_ == 0)
         return std::nullopt; // no values: the messages about rows say what is wrong
+    if (otherRows_ > 0 && (!coding_.positive || coding_.negatives.empty())) {
+        // A column of scores or of identifiers, chosen by mistake.
+        std::string examples;
+        for (std::size_t i = 0; i < 3; ++i)
+            examples += (i == 0 ? "" : i == 2 ? " and " : ", ") + quotedForMessage(values_[i].text);
+        return "The truth column " + quotedForMessage(column) + " holds more than " + std::to_string(keptValues) +
+            " different values, such as " + examples +
+            ", so it seems not to say which cases have the condition; give --truth the column that does.";
+    }
     const std::string holds = "The truth column " + quotedForMessage(column) + " holds " + listOf(values_, otherRows_);
     const std::optional<std::string> word = conditionWord();
     const std::size_t count = values_.size() + (otherRows_ > 0 ? 1 : 0); // at least
+    // Among values beyond those kept, a value may be held unseen.
     const auto held = [this](const std::string& wanted) {
-        return std::any_of(values_.begin(), values_.end(),
-            [&](const TruthValue& value) { return readTruth(value.text, wanted, style_) == true; });
+        return otherRows_ > 0 || std::any_of(values_.begin(), values_.end(), [&](const TruthValue& value) {
+            return readTruth(value.text, wanted, style_) == true;
+        });
     };
 
     if (!coding_.positive) {

@@ -602,6 +602,14 @@ void TestCliRoc::truthCodings_data()
         << file("1", "0", "2") << QStringList{"--positive", "1", "--negative", "0,2"} << 0 << QString() << 3 << 5;
     QTest::newRow("one value named twice") << file("1", "0", "2") << QStringList{"--positive", "1", "--negative", "1.0"}
                                            << 2 << "--positive 1 and --negative 1.0 name the same value" << 0 << 0;
+    QByteArray scoresAsTruth = "truth,score\n";
+    for (int i = 0; i < 40; ++i)
+        scoresAsTruth += QByteArray::number(0.5 + i) + "," + QByteArray::number(i % 2) + "\n";
+    QTest::newRow("a column of scores as the truth")
+        << scoresAsTruth << none << 2
+        << R"(The truth column "truth" holds more than 32 different values, such as "0.5", "1.5" and "2.5", so it )"
+           "seems not to say which cases have the condition; give --truth the column that does."
+        << 0 << 0;
     QTest::newRow("one class only") << QByteArray("truth,score\n1,0.5\n1,0.7\n") << none << 1
                                     << R"(There are no cases without the condition; an ROC analysis needs at least )"
                                        R"(one case with the condition and one without. The truth column "truth" )"
