@@ -7,6 +7,7 @@
 #include "analysis/roc/score_analysis.h"
 #include "analysis/roc/score_exports.h"
 #include "analysis/roc/score_file.h"
+#include "analysis/roc/truth_values.h"
 #include "cli/batch_command.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
@@ -37,13 +38,16 @@ bool sameFile(const std::string& first, const std::string& second)
 ScoresCommand::ScoresCommand(CLI::App& parent)
     : app_(parent.add_subcommand("scores", "ROC analysis of scores in a CSV file: areas, intervals, cut-offs"))
 {
-    app_->footer("Each row is a case: its truth (1 or 0, true or false, yes or no, or --positive VALUE against\n"
-                 "anything else) and its scores. A row with an empty or unreadable truth or score is left out,\n"
-                 "and a note says how many. With two --score columns, the cases are the same for both and\n"
-                 "the areas are compared by the paired DeLong test. Example (the aSAH data of pROC):\n"
+    app_->footer("Each row is a case: its truth (1 or 0, true or false, yes or no; or --positive VALUE, and with\n"
+                 "more than two values in the column --negative VALUES) and its scores. A row with an empty or\n"
+                 "unreadable truth or score is left out, and a note says how many. With two --score columns,\n"
+                 "the cases are the same for both and the areas are compared by the paired DeLong test, each\n"
+                 "score in its own direction (--lower-is-positive COLUMN). Example (the aSAH data of pROC):\n"
                  "  varnelle-cli scores asah.csv --truth outcome --score s100b --score ndka --cutoffs cut.csv\n\n" +
         std::string(fileReadingHelp) + exitStatusHelp);
-    app_->add_option("FILE", file_, "The CSV file of cases, or - for standard input")->required();
+    // Not required here: a bare --lower-is-positive before FILE takes FILE
+    // for its value, and run() gives it back.
+    app_->add_option("FILE", file_, "The CSV file of cases, or - for standard input");
     const std::string columns = "Columns";
     app_->add_option_function<std::string>(
             "--truth", [this](const std::string& value) { truth_ = value; },
@@ -56,10 +60,22 @@ ScoresCommand::ScoresCommand(CLI::App& parent)
         ->group(columns);
     app_->add_option_function<std::string>(
             "--positive", [this](const std::string& value) { positive_ = value; },
-            "The truth value that means the condition; every other value means its absence")
+            "The truth value that means the condition; in a column of two values the other means its absence")
         ->type_name("VALUE")
         ->group(columns);
-    app_->add_flag("--lower-is-positive", lowerIsPositive_, "Lower scores mean the condition (higher, by default)")
+    app_->add_option("--negative", negatives_,
+            "With --positive, the truth values that mean the absence of the condition (a comma list, or the option "
+            "again); rows of any other value are left out")
+        ->type_name("VALUES")
+        ->allow_extra_args(false)
+        ->group(columns);
+    app_->add_option("--lower-is-positive", lowerIsPositive_,
+            "Lower scores mean the condition (higher, by default): bare, for every score; or for the columns named "
+            "(a comma list, or the option again)")
+        ->type_name("[COLUMNS]")
+        ->expected(0, 1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->group(columns);
     app_->add_option("--delimiter", delimiter_,
             "The file's separator: comma, semicolon or tab (found from the header line by default)")
@@ -85,8 +101,45 @@ ScoresCommand::ScoresCommand(CLI::App& parent)
                         ->group("Output");
 }
 
+std::variant<std::vector<analysis::ScoreDirection>, std::string> ScoresCommand::directions() const
+{
+    using analysis::ScoreDirection;
+    std::vector<ScoreDirection> chosen(scores_.size(), ScoreDirection::HigherIsPositive);
+    const bool bare =
+        std::any_of(lowerIsPositive_.begin(), lowerIsPositive_.end(), [](const std::string& v) { return v.empty(); });
+    const std::vector<std::string> named = analysis::splitValueList(lowerIsPositive_);
+    if (bare && !named.empty())
+        return "--lower-is-positive is given both bare, for every score, and with columns; give one or the other.";
+    if (bare)
+        chosen.assign(scores_.size(), ScoreDirection::LowerIsPositive);
+    for (const std::string& name : named) {
+        const auto found = std::find_if(scores_.begin(), scores_.end(),
+            [&](const std::string& score) { return analysis::sameColumnName(score, name); });
+        if (found == scores_.end()) {
+            std::string list;
+            for (std::size_t i = 0; i < scores_.size(); ++i)
+                list += (i == 0 ? "" : " and ") + scores_[i];
+            return "--lower-is-positive " + name + ": it names no --score column; the scores are " + list + ".";
+        }
+        chosen[static_cast<std::size_t>(found - scores_.begin())] = ScoreDirection::LowerIsPositive;
+    }
+    return chosen;
+}
+
 int ScoresCommand::run(const Streams& streams)
 {
+    // A bare --lower-is-positive just before FILE took FILE for its value.
+    if (file_.empty()) {
+        const auto taken = std::find_if(lowerIsPositive_.begin(), lowerIsPositive_.end(), [this](const std::string& v) {
+            return !v.empty() && std::none_of(scores_.begin(), scores_.end(), [&](const std::string& score) {
+                return analysis::sameColumnName(score, v);
+            });
+        });
+        if (taken == lowerIsPositive_.end())
+            return usageError(streams, "scores needs its FILE: give a path, or - for standard input.");
+        file_ = *taken;
+        taken->clear();
+    }
     const auto digits = reportDigits(digits_);
     if (!digits)
         return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
@@ -132,12 +185,23 @@ int ScoresCommand::run(const Streams& streams)
     settings.truth = *truth_;
     settings.scores = scores_;
     settings.positive = positive_;
-    settings.direction =
-        lowerIsPositive_ ? analysis::ScoreDirection::LowerIsPositive : analysis::ScoreDirection::HigherIsPositive;
     const auto mark = decimalMark_.read();
     if (const auto* problem = std::get_if<std::string>(&mark))
         return usageError(streams, *problem);
     settings.decimalMark = std::get<std::optional<analysis::DecimalMark>>(mark);
+    settings.negatives = analysis::splitValueList(negatives_);
+    if (!negatives_.empty() && settings.negatives.empty())
+        return usageError(streams,
+            "--negative needs the values that mean the absence of the condition, such as "
+            "--negative 0,2.");
+    if (!negatives_.empty() && !positive_)
+        return usageError(streams,
+            "--negative needs --positive: give the value that means the condition with "
+            "--positive, and those that mean its absence with --negative.");
+    const auto directions = this->directions();
+    if (const auto* problem = std::get_if<std::string>(&directions))
+        return usageError(streams, *problem);
+    settings.directions = std::get<std::vector<analysis::ScoreDirection>>(directions);
     if (!delimiter_.empty()) {
         const auto separator = BatchFileOptions::separatorNamed(delimiter_);
         if (const auto* problem = std::get_if<std::string>(&separator))

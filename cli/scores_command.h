@@ -1,10 +1,12 @@
 #pragma once
 
+#include "analysis/roc/score_direction.h"
 #include "cli/analysis_options.h"
 #include "cli/command.h"
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace varnelle::cli {
@@ -20,12 +22,17 @@ public:
     int run(const Streams& streams) override;
 
 private:
+    // Each score column's direction from --lower-is-positive, or what is wrong.
+    std::variant<std::vector<analysis::ScoreDirection>, std::string> directions() const;
+
     CLI::App* app_;
     std::string file_;
     std::optional<std::string> truth_;
     std::vector<std::string> scores_;
     std::optional<std::string> positive_;
-    bool lowerIsPositive_ = false;
+    std::vector<std::string> negatives_;
+    // Each --lower-is-positive as given: empty when bare (every score), or columns.
+    std::vector<std::string> lowerIsPositive_;
     std::optional<std::string> baseRate_;
     std::string cutoffs_;
     std::string delimiter_;

@@ -44,6 +44,7 @@ namespace {
 
 const char* const categoriesKey = "graded/categories";
 const char* const lowerKey = "graded/lowerIsPositive";
+const char* const secondLowerKey = "graded/secondLowerIsPositive";
 const char* const scoresFolderKey = "graded/folder";
 
 QLabel* messageLine(QWidget* parent)
@@ -558,6 +559,7 @@ void GradedMode::restoreSettings()
     const QSettings settings;
     ratings_->setCategories(settings.value(categoriesKey, 5).toInt());
     scores_->setLowerIsPositive(settings.value(lowerKey, false).toBool());
+    scores_->setLowerIsPositive(settings.value(secondLowerKey, false).toBool(), 1);
 }
 
 void GradedMode::saveSettings() const
@@ -565,6 +567,7 @@ void GradedMode::saveSettings() const
     QSettings settings;
     settings.setValue(categoriesKey, ratings_->categories());
     settings.setValue(lowerKey, scores_->lowerIsPositive());
+    settings.setValue(secondLowerKey, scores_->lowerIsPositive(1));
 }
 
 } // namespace varnelle::workbench

@@ -4,6 +4,7 @@
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/roc/score_analysis.h"
 #include "workbench/graded_texts.h"
+#include "workbench/score_loader.h"
 #include "workbench/table_cells.h"
 #include "workbench/table_copy.h"
 
@@ -12,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnelle::workbench {
@@ -230,25 +232,45 @@ void GradedResults::showScores(const analysis::ScoreAnalysis& analysis)
     second_->setObjectName(QStringLiteral("Best cut-offs"));
     second_->setAccessibleName(QStringLiteral("Best cut-offs"));
     second_->setColumnCount(5);
-    const QString sign =
-        analysis.direction == analysis::ScoreDirection::LowerIsPositive ? QStringLiteral("≤") : QStringLiteral("≥");
-    second_->setHorizontalHeaderLabels({tr("Best cut-off (score %1)").arg(sign), tr("Threshold"), tr("Sensitivity"),
-        tr("Specificity"), tr("Youden's J")});
-    second_->setRowCount(static_cast<int>(analysis.columns.size()));
+    const auto signOf = [](const analysis::ScoreColumnResult& column) {
+        return column.direction == analysis::ScoreDirection::LowerIsPositive ? QStringLiteral("≤")
+                                                                             : QStringLiteral("≥");
+    };
+    const auto& columns = analysis.columns;
+    // One direction goes in the heading; two, each in its row.
+    const bool oneDirection = std::all_of(columns.begin(), columns.end(),
+        [&](const analysis::ScoreColumnResult& column) { return column.direction == columns.front().direction; });
+    second_->setHorizontalHeaderLabels(
+        {oneDirection && !columns.empty() ? tr("Best cut-off (score %1)").arg(signOf(columns.front()))
+                                          : tr("Best cut-off"),
+            tr("Threshold"), tr("Sensitivity"), tr("Specificity"), tr("Youden's J")});
+    second_->setRowCount(static_cast<int>(columns.size()));
+    const QString noCutoff = tr("None for an area of 0.5 or below: the notes say why.");
     for (int row = 0; row < second_->rowCount(); ++row) {
-        const analysis::ScoreColumnResult& column = analysis.columns[static_cast<std::size_t>(row)];
-        second_->setItem(
-            row, 0, nameCell(QStringLiteral("best cut-off, %1").arg(QString::fromStdString(column.column))));
-        const double threshold = column.youden.cutoff.threshold;
-        second_->setItem(
-            row, 1, cell(fullDigits(threshold), fullDigits(threshold), threshold, Qt::AlignRight | Qt::AlignVCenter));
-        second_->setItem(row, 2, number(column.youden.sensitivity));
-        second_->setItem(row, 3, number(column.youden.specificity));
-        second_->setItem(row, 4, number(column.youden.youdenJ));
+        const analysis::ScoreColumnResult& column = columns[static_cast<std::size_t>(row)];
+        const QString name = QString::fromStdString(column.column);
+        second_->setItem(row, 0,
+            nameCell(oneDirection ? QStringLiteral("best cut-off, %1").arg(name)
+                                  : QStringLiteral("best cut-off, %1 (score %2)").arg(name, signOf(column))));
+        const auto& youden = column.youden;
+        if (youden) {
+            const double threshold = youden->cutoff.threshold;
+            second_->setItem(row, 1,
+                cell(fullDigits(threshold), fullDigits(threshold), threshold, Qt::AlignRight | Qt::AlignVCenter));
+        } else {
+            second_->setItem(row, 1, number(std::nullopt, noCutoff));
+        }
+        second_->setItem(row, 2, number(youden ? std::optional(youden->sensitivity) : std::nullopt, noCutoff));
+        second_->setItem(row, 3, number(youden ? std::optional(youden->specificity) : std::nullopt, noCutoff));
+        second_->setItem(row, 4, number(youden ? std::optional(youden->youdenJ) : std::nullopt, noCutoff));
     }
     stretchColumn(0);
     fitHeights();
-    setNotes(analysis.notes);
+    // The library's notes speak of the command line's options; here they are controls.
+    std::vector<std::string> notes;
+    for (const std::string& note : analysis.notes)
+        notes.push_back(inWindowWords(note).toStdString());
+    setNotes(notes);
 }
 
 void GradedResults::stretchColumn(int column)

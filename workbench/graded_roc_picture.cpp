@@ -125,12 +125,15 @@ void GradedRocPicture::drawScores(const LoadedScores& scores, const std::optiona
         second_->setName(QString::fromStdString(columns[1].column));
         second_->replace(scores.curves[1]);
     }
-    const analysis::YoudenCutoff& best = columns.front().youden;
-    youden_->replace({{1 - best.specificity, best.sensitivity}});
+    const auto& best = columns.front().youden; // none for an area of 0.5 or below
+    if (best)
+        youden_->replace({{1 - best->specificity, best->sensitivity}});
     QString caption =
-        tr("%1: AUC = %2; largest J = %3 at %4")
-            .arg(QString::fromStdString(columns.front().column), captionNumber(columns.front().auc.auc),
-                captionNumber(best.youdenJ), QString::fromStdString(analysis::shortestText(best.cutoff.threshold)));
+        tr("%1: AUC = %2").arg(QString::fromStdString(columns.front().column), captionNumber(columns.front().auc.auc));
+    if (best)
+        caption += tr("; largest J = %1 at %2")
+                       .arg(captionNumber(best->youdenJ),
+                           QString::fromStdString(analysis::shortestText(best->cutoff.threshold)));
     if (cutoff) {
         cutoff_->replace({{cutoff->falsePositiveRate(), cutoff->sensitivity()}});
         caption += tr("; cut-off %1: sensitivity %2, specificity %3")
@@ -141,10 +144,11 @@ void GradedRocPicture::drawScores(const LoadedScores& scores, const std::optiona
         caption +=
             tr("; %1: AUC = %2").arg(QString::fromStdString(columns[1].column), captionNumber(columns[1].auc.auc));
     setCaption(caption);
-    setDescription(tr("The empirical ROC curve of %1, area %2, with the threshold of largest Youden's J at "
-                      "sensitivity %3 and specificity %4%5. The diagonal is chance.")
+    setDescription(tr("The empirical ROC curve of %1, area %2%3%4. The diagonal is chance.")
                        .arg(QString::fromStdString(columns.front().column), captionNumber(columns.front().auc.auc),
-                           captionNumber(best.sensitivity), captionNumber(best.specificity),
+                           best ? tr(", with the threshold of largest Youden's J at sensitivity %1 and specificity %2")
+                                      .arg(captionNumber(best->sensitivity), captionNumber(best->specificity))
+                                : QString(),
                            cutoff ? tr(", and the cut-off chosen at sensitivity %1 and specificity %2")
                                         .arg(captionNumber(cutoff->sensitivity()), captionNumber(cutoff->specificity()))
                                   : QString()));

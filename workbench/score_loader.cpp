@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdio>
@@ -56,21 +57,6 @@ private:
     bool failed_ = false;
 };
 
-// The library speaks of its command-line options; here they are controls.
-QString inWindowWords(std::string message)
-{
-    const auto replace = [&message](const std::string& from, const std::string& to) {
-        for (std::size_t at = message.find(from); at != std::string::npos; at = message.find(from, at + to.size()))
-            message.replace(at, from.size(), to);
-    };
-    replace("give --positive with the value that means the condition, such as --positive ",
-        "choose the value that means the condition under “Condition when truth is”, such as ");
-    replace("--positive names the value", "“Condition when truth is” chooses the value");
-    replace("--truth ", "truth column ");
-    replace("--score ", "score column ");
-    return QString::fromStdString(message);
-}
-
 QList<QPointF> curveOf(const std::vector<ThresholdCounts>& thresholds, const analysis::RankedScores& scores)
 {
     const auto positives = static_cast<double>(scores.positives());
@@ -88,6 +74,51 @@ QList<QPointF> curveOf(const std::vector<ThresholdCounts>& thresholds, const ana
 }
 
 } // namespace
+
+QString inWindowWords(std::string message)
+{
+    const auto replace = [&message](const std::string& from, const std::string& to) {
+        for (std::size_t at = message.find(from); at != std::string::npos; at = message.find(from, at + to.size()))
+            message.replace(at, from.size(), to);
+    };
+    const auto pattern = [&message](const char* from, const std::string& to) {
+        message = QString::fromStdString(message)
+                      .replace(QRegularExpression(QString::fromUtf8(from)), QString::fromStdString(to))
+                      .toStdString();
+    };
+    const std::string positive = "“Condition when truth is”";
+    const std::string negative = "“No condition when truth is”";
+    replace("give --positive with the value that means the condition (such as --positive ",
+        "choose the value that means the condition under " + positive + " (such as ");
+    replace("give --positive with the value that means the condition, such as --positive ",
+        "choose the value that means the condition under " + positive + ", such as ");
+    replace("give --positive with the value that means the condition",
+        "choose the value that means the condition under " + positive);
+    replace(" and --negative with those that mean its absence (several as a comma list)",
+        " and the one that means its absence under " + negative);
+    pattern("with --positive (.+?), give --negative with the values that mean its absence \\(several as a "
+            "comma list\\)",
+        "with \\1 chosen, choose the value that means its absence under " + negative);
+    replace("neither the --positive value nor a --negative one",
+        "neither the value chosen under " + positive + " nor the one under " + negative);
+    replace("--positive names the value", positive + " chooses the value");
+    // Each score's direction is a box of its own.
+    pattern("compare them again with --lower-is-positive (.+?), each score",
+        "compare them again with “Lower is positive” ticked for \\1 alone, each score");
+    replace("compare them again with --lower-is-positive, each score",
+        "compare them again with “Lower is positive” ticked for both, each score");
+    replace("compare them again without --lower-is-positive, each score",
+        "compare them again with “Lower is positive” clear for both, each score");
+    pattern("leave (.+?) out of --lower-is-positive", "clear “Lower is positive” for \\1");
+    replace("leave out --lower-is-positive", "clear “Lower is positive”");
+    replace("give --lower-is-positive ", "tick “Lower is positive” for ");
+    replace("give --lower-is-positive", "tick “Lower is positive”");
+    replace("--positive ", positive + " ");
+    replace("--negative ", negative + " ");
+    replace("--truth ", "truth column ");
+    replace("--score ", "score column ");
+    return QString::fromStdString(message);
+}
 
 struct ScoreLoader::Job {
     std::atomic<bool> cancelled{false};

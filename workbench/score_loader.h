@@ -77,6 +77,10 @@ private:
     std::vector<QThread*> threads_;
 };
 
+// A message or note of the library, which speaks of the command line's
+// options, in the words of the window's controls.
+QString inWindowWords(std::string message);
+
 // Everything the workbench shows of a file, found on the calling thread:
 // the reading, the analysis, the thresholds and the curves; or why not.
 // Stops early, with no result, once `cancelled` is set.

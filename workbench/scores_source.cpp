@@ -5,6 +5,7 @@
 #include "analysis/files/header_binding.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
+#include "analysis/roc/truth_values.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,19 +142,39 @@ ScoresSource::ScoresSource(QWidget* parent)
     positive_ = list(tr("positive value"));
     positive_->setMinimumContentsLength(12);
     positive_->setToolTip(
-        tr("The truth value that means the condition; every other value means its absence. By default 1, "
-           "true or yes mean the condition and 0, false or no its absence."));
+        tr("The truth value that means the condition. By default 1, true or yes mean the condition and 0, false "
+           "or no its absence; a column of other values needs its value chosen."));
     form->addRow(labelled(tr("Condition when truth &is"), positive_), positive_);
+    negative_ = list(tr("negative value"));
+    negative_->setMinimumContentsLength(12);
+    negative_->setToolTip(tr("The truth value that means the absence of the condition. With two values in the "
+                             "column, the other one; with more, choose it, and cases of any other value are "
+                             "left out."));
+    form->addRow(labelled(tr("&No condition when truth is"), negative_), negative_);
+    // Each score with its own direction: lower weights, but more premature labours, may both mean the condition.
+    const auto scoreRow = [this](QComboBox* box, QCheckBox* lower) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(box, 1);
+        row->addWidget(lower);
+        return row;
+    };
     score_ = list(tr("score column"));
     score_->setToolTip(tr("The score whose cut-off is moved; its area and best cut-off are in the ROC table."));
-    form->addRow(labelled(tr("&Score column"), score_), score_);
+    // Every letter of "Lower is positive" has a key on this page already:
+    // each box is the Tab after its column's list, whose key it shares.
+    lower_ = new QCheckBox(tr("Lower is positive"), this);
+    lower_->setAccessibleName(tr("lower scores mean the condition"));
+    lower_->setToolTip(tr("Lower scores of this column mean the condition (higher, when clear)."));
+    form->addRow(labelled(tr("&Score column"), score_), scoreRow(score_, lower_));
     second_ = list(tr("second score column"));
     second_->setToolTip(tr("A second score of the same cases: its area, and the two areas compared by DeLong's "
                            "paired test."));
-    form->addRow(labelled(tr("Compare &with"), second_), second_);
-    lower_ = new QCheckBox(tr("Lower scores mean the co&ndition"), this);
-    lower_->setAccessibleName(tr("lower scores mean the condition"));
-    form->addRow(lower_);
+    secondLower_ = new QCheckBox(tr("Lower is positive"), this);
+    secondLower_->setAccessibleName(tr("lower second scores mean the condition"));
+    secondLower_->setToolTip(tr("Lower scores of the second column mean the condition (higher, when clear)."));
+    secondLower_->setEnabled(false);
+    form->addRow(labelled(tr("Compare &with"), second_), scoreRow(second_, secondLower_));
     layout->addLayout(form);
 
     progress_ = new QProgressBar(this);
@@ -199,12 +220,21 @@ ScoresSource::ScoresSource(QWidget* parent)
 
     connect(open_, &QPushButton::clicked, this, &ScoresSource::openRequested);
     connect(truth_, &QComboBox::currentIndexChanged, this, [this] {
-        fillPositiveValues();
+        fillTruthValues();
         reload();
     });
-    for (QComboBox* box : {positive_, score_, second_})
+    connect(positive_, &QComboBox::currentIndexChanged, this, [this] {
+        negative_->setEnabled(positive_->currentIndex() > 0); // the default coding names both classes
+        reload();
+    });
+    connect(second_, &QComboBox::currentIndexChanged, this, [this] {
+        secondLower_->setEnabled(second_->currentIndex() > 0);
+        reload();
+    });
+    for (QComboBox* box : {negative_, score_})
         connect(box, &QComboBox::currentIndexChanged, this, &ScoresSource::reload);
-    connect(lower_, &QCheckBox::toggled, this, &ScoresSource::reload);
+    for (QCheckBox* box : {lower_, secondLower_})
+        connect(box, &QCheckBox::toggled, this, &ScoresSource::reload);
     connect(slider_, &QSlider::valueChanged, this, [this] {
         showCutoff();
         emit cutoffChanged();
@@ -262,6 +292,7 @@ bool ScoresSource::open(const QString& path, QString* problem)
 
     path_ = path;
     sample_ = std::move(sample);
+    style_ = {analysis::DecimalMark::FromCell, false};
     file_->setText(name);
     file_->setToolTip(QFileInfo(path).absoluteFilePath());
     const int truth = likelyTruth(names, sample_);
@@ -290,49 +321,56 @@ bool ScoresSource::open(const QString& path, QString* problem)
         truth_->setCurrentIndex(truth);
         score_->setCurrentIndex(score);
         second_->setCurrentIndex(0);
+        secondLower_->setEnabled(false);
         for (QComboBox* box : {truth_, positive_, score_, second_})
             box->setEnabled(true);
     }
     scores_.reset();
     keptThreshold_.reset();
-    fillPositiveValues();
+    fillTruthValues();
     reload();
     return true;
 }
 
-void ScoresSource::fillPositiveValues()
+void ScoresSource::fillTruthValues()
 {
-    const QSignalBlocker quiet(positive_);
+    const QSignalBlocker quietPositive(positive_);
+    const QSignalBlocker quietNegative(negative_);
     positive_->clear();
+    negative_->clear();
     positive_->addItem(tr("1, true or yes"));
+    negative_->addItem(tr("any other value"));
+    negative_->setEnabled(false);
     const int column = truth_->currentIndex();
     if (column < 0 || column >= static_cast<int>(sample_.size()))
         return;
-    QStringList values;
-    bool words = false;
-    for (const QString& value : sample_[static_cast<std::size_t>(column)]) {
-        const QString trimmed = value.trimmed();
-        if (analysis::isEmptyCell(trimmed.toStdString()) || values.contains(trimmed) || values.size() >= 20)
-            continue;
-        values << trimmed;
-        words = words || !isTruthWord(trimmed);
+    // The library's reading of the values, so that the window offers what the command line asks for.
+    analysis::TruthColumn truths({}, style_);
+    for (const QString& value : sample_[static_cast<std::size_t>(column)])
+        if (!analysis::isEmptyCell(value.toStdString()))
+            truths.read(value.toStdString());
+    for (const analysis::TruthValue& value : analysis::inListOrder(truths.values())) {
+        const QString text = QString::fromStdString(value.text);
+        positive_->addItem(text, text);
+        negative_->addItem(text, text);
     }
-    values.sort();
-    for (const QString& value : values)
-        positive_->addItem(value, value);
-    // A column of other words needs its value chosen: the last in order, as often "yes" or "poor" is.
-    if (words && !values.isEmpty())
-        positive_->setCurrentIndex(static_cast<int>(values.size()));
+    // Only a value that plainly means the condition is chosen for the user:
+    // never one by its place in the file, which may as well be the other class.
+    if (!truths.conventional())
+        if (const auto word = truths.conditionWord()) {
+            positive_->setCurrentIndex(positive_->findData(QString::fromStdString(*word)));
+            negative_->setEnabled(true);
+        }
 }
 
-bool ScoresSource::lowerIsPositive() const
+bool ScoresSource::lowerIsPositive(int score) const
 {
-    return lower_->isChecked();
+    return (score == 0 ? lower_ : secondLower_)->isChecked();
 }
 
-void ScoresSource::setLowerIsPositive(bool lower)
+void ScoresSource::setLowerIsPositive(bool lower, int score)
 {
-    lower_->setChecked(lower);
+    (score == 0 ? lower_ : secondLower_)->setChecked(lower);
 }
 
 void ScoresSource::setConfidence(double confidence)
@@ -381,14 +419,30 @@ void ScoresSource::reload()
         emit scoresChanged();
         return;
     }
-    if (positive_->currentIndex() > 0)
+    if (positive_->currentIndex() > 0) {
         choice.settings.positive = positive_->currentData().toString().toStdString();
-    choice.settings.direction =
-        lower_->isChecked() ? analysis::ScoreDirection::LowerIsPositive : analysis::ScoreDirection::HigherIsPositive;
+        if (negative_->currentIndex() > 0) {
+            if (negative_->currentData() == positive_->currentData()) {
+                problem_ = tr("No condition when truth is: choose a value other than the one that means the "
+                              "condition.");
+                scores_.reset();
+                loader_->cancel();
+                emit scoresChanged();
+                return;
+            }
+            choice.settings.negatives = {negative_->currentData().toString().toStdString()};
+        }
+    }
+    const auto direction = [](const QCheckBox* lower) {
+        return lower->isChecked() ? analysis::ScoreDirection::LowerIsPositive
+                                  : analysis::ScoreDirection::HigherIsPositive;
+    };
+    choice.settings.directions = {direction(lower_), direction(secondLower_)};
+    choice.settings.directions.resize(choice.settings.scores.size());
     problem_.clear();
     // The cut-off stays where it was when the same score is read again.
     if (scores_ && scores_->choice.settings.scores.front() == score_->currentText().toStdString() &&
-        scores_->choice.settings.direction == choice.settings.direction && cutoff())
+        scores_->choice.settings.directions.front() == choice.settings.directions.front() && cutoff())
         keptThreshold_ = cutoff()->threshold;
     scores_.reset(); // nothing of the columns chosen before is shown meanwhile
     progress_->setValue(0);
@@ -406,7 +460,7 @@ void ScoresSource::showLoaded(std::shared_ptr<const LoadedScores> scores)
     // The cut-off stays at its threshold when the same score is read again.
     std::optional<double> kept;
     if (scores_ && scores_->choice.settings.scores.front() == scores->choice.settings.scores.front() &&
-        scores_->choice.settings.direction == scores->choice.settings.direction)
+        scores_->choice.settings.directions.front() == scores->choice.settings.directions.front())
         kept = cutoff() ? std::optional(cutoff()->threshold) : std::nullopt;
     else if (keptThreshold_)
         kept = keptThreshold_;
@@ -418,11 +472,11 @@ void ScoresSource::showLoaded(std::shared_ptr<const LoadedScores> scores)
                              grouped(analysed.negatives))
                          .arg(scores_->seconds, 0, 'f', 2));
     const std::vector<ThresholdCounts>& thresholds = scores_->thresholds.front();
-    const double best = analysed.columns.front().youden.cutoff.threshold;
-    youden_ = 0;
+    const auto& best = analysed.columns.front().youden; // none for an area of 0.5 or below
+    youden_ = -1;
     int keptIndex = -1;
     for (std::size_t i = 0; i < thresholds.size(); ++i) {
-        if (thresholds[i].threshold == best)
+        if (best && thresholds[i].threshold == best->cutoff.threshold)
             youden_ = static_cast<int>(i);
         if (kept && thresholds[i].threshold == *kept)
             keptIndex = static_cast<int>(i);
@@ -431,9 +485,9 @@ void ScoresSource::showLoaded(std::shared_ptr<const LoadedScores> scores)
         const QSignalBlocker quiet(slider_);
         slider_->setRange(0, static_cast<int>(thresholds.size()) - 1);
         slider_->setPageStep(std::max(1, static_cast<int>(thresholds.size()) / 20));
-        slider_->setValue(keptIndex >= 0 ? keptIndex : youden_);
+        slider_->setValue(keptIndex >= 0 ? keptIndex : std::max(0, youden_));
         slider_->setEnabled(true);
-        best_->setEnabled(true);
+        best_->setEnabled(youden_ >= 0);
     }
     showCutoff();
     emit scoresChanged();

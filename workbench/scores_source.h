@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/numbers/number_reading.h"
 #include "analysis/roc/cutoff.h"
 #include "workbench/score_loader.h"
 
@@ -19,8 +20,9 @@ class QTimer;
 namespace varnelle::workbench {
 
 // A file of scored cases as its columns are chosen: the truth column and the
-// value in it that means the condition, one score column and perhaps a
-// second to compare, and which end of the scores means the condition. The
+// values in it that mean the condition and its absence, one score column and
+// perhaps a second to compare, and which end of each score means the
+// condition. The
 // file is read afresh, off the window's thread, whenever a choice changes,
 // with its progress shown. Then a cut-off moves over every distinct score
 // of the first column (the slider and its keys: arrows, Page Up and Page
@@ -44,15 +46,18 @@ public:
     // The threshold chosen and its 2×2 table.
     std::optional<analysis::Cutoff> cutoff() const;
     int cutoffIndex() const;
+    // The threshold of largest Youden's J; −1 for a score whose area is 0.5 or below.
     int youdenIndex() const { return youden_; }
     void setCutoffIndex(int index);
     // Why there is nothing to show, or what to do; empty once a file is read.
     QString message() const;
-    bool lowerIsPositive() const;
-    void setLowerIsPositive(bool lower);
+    // Whether lower scores of the score column (0) or of the second (1) mean the condition.
+    bool lowerIsPositive(int score = 0) const;
+    void setLowerIsPositive(bool lower, int score = 0);
 
     QComboBox* truthColumn() const { return truth_; }
     QComboBox* positiveValue() const { return positive_; }
+    QComboBox* negativeValue() const { return negative_; }
     QComboBox* scoreColumn() const { return score_; }
     QComboBox* secondColumn() const { return second_; }
     QSlider* cutoffSlider() const { return slider_; }
@@ -66,13 +71,14 @@ signals:
 
 private:
     void reload();
-    void fillPositiveValues();
+    void fillTruthValues();
     void showLoaded(std::shared_ptr<const LoadedScores> scores);
     void showCutoff();
 
     QString path_;
     double confidence_ = 0.95;
     std::vector<std::vector<QString>> sample_; // the first rows, by column
+    analysis::NumberStyle style_; // of the file's numbers, as the library reads its truth values
     ScoreLoader* loader_ = nullptr;
     std::shared_ptr<const LoadedScores> scores_;
     QString problem_;
@@ -83,9 +89,11 @@ private:
     QLabel* file_ = nullptr;
     QComboBox* truth_ = nullptr;
     QComboBox* positive_ = nullptr;
+    QComboBox* negative_ = nullptr;
     QComboBox* score_ = nullptr;
     QComboBox* second_ = nullptr;
     QCheckBox* lower_ = nullptr;
+    QCheckBox* secondLower_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     QLabel* status_ = nullptr;

@@ -18,7 +18,14 @@ namespace {
 
 enum class Model {
     Unequal, // parameters: the criteria, then a and b
-    Equal, // the criteria, then d′
+    // The slope b held fixed; parameters: the criteria, then the shift as a
+    // where b ≤ 1 and as μ = a/b, the signal mean on the noise scale, where
+    // b > 1, so that both stay finite as b → 0 or b → ∞; d′ at b = 1. For
+    // fixed b the log-likelihood is concave in these parameters (each bound
+    // is linear in them, and the log of a normal probability between two
+    // bounds is concave in the bounds: Pratt 1981), so Newton's method finds
+    // its maximum wherever it has one.
+    FixedSlope,
 };
 
 // Beyond these the normal tails underflow and the fit has run off towards a
@@ -71,10 +78,12 @@ struct BoundDerivative {
 // working on.
 class RatingLikelihood {
 public:
-    RatingLikelihood(const std::vector<double>& signal, const std::vector<double>& noise, Model model)
+    RatingLikelihood(
+        const std::vector<double>& signal, const std::vector<double>& noise, Model model, double fixedSlope = 1)
         : signal_(signal)
         , noise_(noise)
         , model_(model)
+        , fixedSlope_(fixedSlope)
         , criteria_(signal.size() - 1)
         , bounds_(criteria_)
     {
@@ -88,22 +97,31 @@ public:
     std::size_t border() const { return model_ == Model::Unequal ? 2 : 1; }
     std::size_t parameters() const { return criteria_ + border(); }
 
-    double shift(const std::vector<double>& theta) const { return theta[criteria_]; }
+    // a, the signal bounds' shift: x = b·c − a.
+    double shift(const std::vector<double>& theta) const { return shiftScale() * theta[criteria_]; }
+    // a over the shift parameter: 1, or b for a fixed slope above 1.
+    double shiftScale() const { return model_ == Model::FixedSlope ? std::max(1.0, fixedSlope_) : 1.0; }
     double slope(const std::vector<double>& theta) const
     {
-        return model_ == Model::Unequal ? theta[criteria_ + 1] : 1.0;
+        return model_ == Model::Unequal ? theta[criteria_ + 1] : fixedSlope_;
     }
 
     bool feasible(const std::vector<double>& theta) const
     {
-        for (std::size_t i = 0; i <= criteria_; ++i) // the criteria and a (or d′)
+        for (std::size_t i = 0; i < criteria_; ++i)
             if (!(std::abs(theta[i]) <= largestLocation))
                 return false;
         for (std::size_t j = 1; j < criteria_; ++j)
             if (!(theta[j] > theta[j - 1]))
                 return false;
         const double b = slope(theta);
-        return b >= smallestSlope && b <= largestSlope;
+        if (!(b >= smallestSlope && b <= largestSlope))
+            return false;
+        // The signal's place on the noise scale, μ = a/b, bounds a where b
+        // is above 1: a narrow signal distribution well inside the noise
+        // range has an a far beyond the criteria (a = 56 at b = 45).
+        const double scale = model_ == Model::Unequal ? std::max(1.0, b) : 1.0;
+        return std::abs(theta[criteria_]) <= largestLocation * scale;
     }
 
     // The probability of category k in a row: noise (signal false) or signal.
@@ -201,7 +219,8 @@ private:
         if (hasUpper)
             terms[used++] = {k, b, 0.0};
         if (signal) {
-            terms[used++] = {shiftIndex, hasUpper ? -1.0 : 0.0, hasLower ? -1.0 : 0.0};
+            const double byShift = -shiftScale(); // ∂x/∂a, or ∂x/∂μ
+            terms[used++] = {shiftIndex, hasUpper ? byShift : 0.0, hasLower ? byShift : 0.0};
             if (model_ == Model::Unequal)
                 terms[used++] = {slopeIndex, hasUpper ? upperCriterion : 0.0, hasLower ? lowerCriterion : 0.0};
         }
@@ -241,6 +260,7 @@ private:
     const std::vector<double>& signal_;
     const std::vector<double>& noise_;
     Model model_;
+    double fixedSlope_;
     std::size_t criteria_;
     std::vector<Bound> bounds_; // of the row being worked on
     double signalTotal_ = 0;
@@ -287,18 +307,22 @@ std::optional<std::vector<double>> newtonStep(RatingLikelihood& likelihood, cons
 // Newton step is taken unless it loses more than rounding, since with large
 // counts the log-likelihood cannot resolve the last gains. A last full step
 // takes the parameters to within rounding of the maximum.
-std::optional<std::vector<double>> maximise(RatingLikelihood& likelihood, std::vector<double> theta)
+// Where a search from a feasible start stopped, and whether at the maximum.
+struct Search {
+    std::vector<double> theta;
+    bool converged = false;
+};
+
+Search search(RatingLikelihood& likelihood, std::vector<double> theta)
 {
     constexpr int iterations = 100;
     constexpr int halvings = 60;
-    if (!likelihood.feasible(theta))
-        return std::nullopt;
     std::vector<double> gradient;
     for (int iteration = 0; iteration < iterations; ++iteration) {
         double logLikelihood = 0;
         const auto step = newtonStep(likelihood, theta, logLikelihood, gradient);
         if (!step || !std::isfinite(logLikelihood))
-            return std::nullopt;
+            return {std::move(theta), false};
         const double decrement = dot(gradient, *step);
         const double scale = std::max(1.0, std::abs(logLikelihood));
         const double rounding = 1e-12 * scale;
@@ -317,7 +341,7 @@ std::optional<std::vector<double>> maximise(RatingLikelihood& likelihood, std::v
             }
             if (!moved) {
                 if (decrement > 1e-10 * scale)
-                    return std::nullopt;
+                    return {std::move(theta), false};
                 converged = true;
             }
         }
@@ -325,17 +349,28 @@ std::optional<std::vector<double>> maximise(RatingLikelihood& likelihood, std::v
             std::vector<double> last = movedBy(theta, *step, 1);
             if (likelihood.logLikelihood(last) >= logLikelihood - rounding)
                 theta = std::move(last);
-            return theta;
+            return {std::move(theta), true};
         }
     }
-    return std::nullopt;
+    return {std::move(theta), false};
+}
+
+std::optional<std::vector<double>> maximise(RatingLikelihood& likelihood, std::vector<double> theta)
+{
+    if (!likelihood.feasible(theta))
+        return std::nullopt;
+    Search found = search(likelihood, std::move(theta));
+    if (!found.converged)
+        return std::nullopt;
+    return std::move(found.theta);
 }
 
 // A start from the empirical zROC: rates moved off 0 and 1 by the log-linear
 // rule (Hautus 1995), a least-squares line z(H) = a + b·z(F) through the
-// points (b = 1 for the equal-variance model), and each criterion midway
+// points (b fixed for the fixed-slope model), and each criterion midway
 // between where the noise row and where the signal row put it.
-std::vector<double> startingPoint(const std::vector<double>& signal, const std::vector<double>& noise, Model model)
+std::vector<double> startingPoint(
+    const std::vector<double>& signal, const std::vector<double>& noise, Model model, double fixedSlope = 1)
 {
     const std::size_t criteria = signal.size() - 1;
     double signalTotal = 0;
@@ -362,7 +397,7 @@ std::vector<double> startingPoint(const std::vector<double>& signal, const std::
         meanHit += zHit[j] / static_cast<double>(criteria);
         meanFalseAlarm += zFalseAlarm[j] / static_cast<double>(criteria);
     }
-    double b = 1;
+    double b = fixedSlope;
     if (model == Model::Unequal) {
         double covariance = 0;
         double variance = 0;
@@ -378,7 +413,7 @@ std::vector<double> startingPoint(const std::vector<double>& signal, const std::
     std::vector<double> theta(criteria);
     for (std::size_t j = 0; j < criteria; ++j)
         theta[j] = (-zFalseAlarm[j] + (a - zHit[j]) / b) / 2;
-    theta.push_back(a);
+    theta.push_back(model == Model::FixedSlope && b > 1 ? a / b : a);
     if (model == Model::Unequal)
         theta.push_back(b);
     return theta;
@@ -417,30 +452,26 @@ std::vector<double> strictestFirst(const std::vector<double>& theta, std::size_t
     return {std::make_reverse_iterator(theta.begin() + static_cast<std::ptrdiff_t>(criteria)), theta.rend()};
 }
 
+// Why a fit that was sought is not reported, when the profile below does not say more.
 const char* const notConverged =
-    " fit did not converge, so it is not reported: the best-fitting curve runs off towards a corner of the ROC "
-    "square, as it does when some points lie on the square's edges (a false alarm rate of 0 or a hit rate of 1) "
-    "and the trials are few. More trials, or merging sparse categories, would help.";
+    " fit did not converge, so it is not reported: the search for the likelihood's maximum ran off towards a "
+    "corner of the ROC square. More trials, or merging sparse categories, would help.";
+const char* const tooFlat =
+    " fit is not reported: the likelihood is so flat near its maximum that its parameters cannot be estimated "
+    "(a standard error beyond 100), as happens with few trials. More trials would help.";
 
-} // namespace
-
-std::variant<UnequalVarianceFit, std::string> fitUnequalVariance(
+// The unequal-variance fit at a maximum, or nothing where its standard
+// errors cannot be had.
+std::optional<UnequalVarianceFit> unequalFitAt(RatingLikelihood& likelihood, const std::vector<double>& theta,
     const std::vector<double>& signal, const std::vector<double>& noise, double z)
 {
-    if (signal.size() < 3 || signal.size() != noise.size())
-        return std::string("The unequal-variance fit needs at least three categories.");
-    RatingLikelihood likelihood(signal, noise, Model::Unequal);
-    const auto theta = maximise(likelihood, startingPoint(signal, noise, Model::Unequal));
-    if (!theta)
-        return std::string("The unequal-variance") + notConverged;
-
     const std::size_t criteria = likelihood.criteria();
     UnequalVarianceFit fit;
-    fit.a = (*theta)[criteria];
-    fit.b = (*theta)[criteria + 1];
-    fit.criteria = strictestFirst(*theta, criteria);
-    fit.logLikelihood = likelihood.logLikelihood(*theta);
-    fit.fit = goodnessOfFit(likelihood, *theta, signal, noise);
+    fit.a = theta[criteria];
+    fit.b = theta[criteria + 1];
+    fit.criteria = strictestFirst(theta, criteria);
+    fit.logLikelihood = likelihood.logLikelihood(theta);
+    fit.fit = goodnessOfFit(likelihood, theta, signal, noise);
 
     // A_z = Φ(a/s) and d_a = √2·a/s with s = √(1 + b²) (Macmillan and Creelman 2005, ch. 3).
     const double s = std::sqrt(1 + fit.b * fit.b);
@@ -449,10 +480,10 @@ std::variant<UnequalVarianceFit, std::string> fitUnequalVariance(
 
     std::vector<double> gradient;
     BorderedTridiagonal information(likelihood.criteria(), likelihood.border());
-    likelihood.derivatives(*theta, false, gradient, information);
+    likelihood.derivatives(theta, false, gradient, information);
     const auto covariance = information.borderInverse();
     if (!covariance || !usable(std::sqrt((*covariance)[0][0])) || !usable(std::sqrt((*covariance)[1][1])))
-        return std::string("The unequal-variance") + notConverged;
+        return std::nullopt;
     const auto& cov = *covariance;
     fit.aSe = std::sqrt(cov[0][0]);
     fit.bSe = std::sqrt(cov[1][1]);
@@ -468,13 +499,121 @@ std::variant<UnequalVarianceFit, std::string> fitUnequalVariance(
     return fit;
 }
 
+// The largest likelihood at one slope b, as the unequal-variance model's
+// parameters (the criteria, a and b): its maximum, or where the search ran
+// towards a criterion or the shift at infinity, its supremum but for a
+// share that the normal tails make negligible.
+struct SlopeMaximum {
+    std::vector<double> theta;
+    double logLikelihood = 0;
+    bool converged = false;
+};
+
+std::optional<SlopeMaximum> maximumAtSlope(
+    const std::vector<double>& signal, const std::vector<double>& noise, double b)
+{
+    RatingLikelihood likelihood(signal, noise, Model::FixedSlope, b);
+    std::vector<double> start = startingPoint(signal, noise, Model::FixedSlope, b);
+    if (!likelihood.feasible(start))
+        return std::nullopt;
+    Search found = search(likelihood, std::move(start));
+    const double logLikelihood = likelihood.logLikelihood(found.theta);
+    if (!std::isfinite(logLikelihood))
+        return std::nullopt;
+    found.theta.back() = likelihood.shift(found.theta);
+    found.theta.push_back(b);
+    return SlopeMaximum{std::move(found.theta), logLikelihood, found.converged};
+}
+
+// Where the unequal-variance likelihood is largest when the search from the
+// zROC finds no maximum: its profile over b, each point a concave fit at a
+// fixed slope, on a grid from smallestSlope to largestSlope evenly spaced in
+// log b. A largest value inside the grid is a start for the full fit; one at
+// an end, with the profile rising towards it, means the likelihood has no
+// maximum but grows as b → 0 or b → ∞.
+std::variant<UnequalVarianceFit, std::string> unequalFitFromProfile(
+    const std::vector<double>& signal, const std::vector<double>& noise, double z)
+{
+    constexpr int points = 25;
+    // Log-likelihoods closer than this are alike: a G² difference of 2·10⁻⁶.
+    constexpr double alike = 1e-6;
+    std::vector<std::optional<SlopeMaximum>> profile;
+    std::optional<std::size_t> best;
+    for (int i = 0; i < points; ++i) {
+        const double fraction = static_cast<double>(i) / (points - 1);
+        const double b =
+            std::clamp(smallestSlope * std::pow(largestSlope / smallestSlope, fraction), smallestSlope, largestSlope);
+        profile.push_back(maximumAtSlope(signal, noise, b));
+        if (profile.back() && (!best || profile.back()->logLikelihood > profile[*best]->logLikelihood))
+            best = profile.size() - 1;
+    }
+    const std::string unequal = "The unequal-variance";
+    if (!best)
+        return unequal + notConverged;
+    // Towards the ends of the grid the search at a fixed slope may stop at
+    // the bounds on the criteria short of its maximum: the ends are the
+    // outermost slopes whose maximum was found, and a profile that is
+    // highest there, or higher still beyond, rises towards b → 0 or b → ∞.
+    const double highest = profile[*best]->logLikelihood;
+    std::optional<std::size_t> lowest;
+    std::optional<std::size_t> highestSlope;
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+        if (profile[i] && profile[i]->converged) {
+            lowest = lowest.value_or(i);
+            highestSlope = i;
+        }
+    }
+    if (!lowest)
+        return unequal + notConverged;
+    const auto risesTo = [&](std::size_t end, bool low) {
+        return (low ? *best < end : *best > end) || profile[end]->logLikelihood >= highest - alike;
+    };
+    if (risesTo(*lowest, true))
+        return unequal +
+            " fit has no maximum: its likelihood keeps rising as the zROC slope b falls towards 0 (a signal "
+            "distribution ever wider than the noise distribution), so it is not reported. This happens when the "
+            "signal ratings crowd into the extreme categories, or when an end category that signal trials use has "
+            "no noise trials.";
+    if (risesTo(*highestSlope, false))
+        return unequal +
+            " fit has no maximum: its likelihood keeps rising as the zROC slope b grows without bound (a signal "
+            "distribution ever narrower than the noise distribution), so it is not reported. This happens when the "
+            "signal ratings crowd into one or two neighbouring categories, or when an end category that noise "
+            "trials use has no signal trials.";
+
+    RatingLikelihood likelihood(signal, noise, Model::Unequal);
+    const auto found = maximise(likelihood, profile[*best]->theta);
+    if (!found)
+        return unequal + notConverged;
+    if (auto fit = unequalFitAt(likelihood, *found, signal, noise, z))
+        return std::move(*fit);
+    return unequal + tooFlat;
+}
+
+} // namespace
+
+std::variant<UnequalVarianceFit, std::string> fitUnequalVariance(
+    const std::vector<double>& signal, const std::vector<double>& noise, double z)
+{
+    if (signal.size() < 3 || signal.size() != noise.size())
+        return std::string("The unequal-variance fit needs at least three categories.");
+    RatingLikelihood likelihood(signal, noise, Model::Unequal);
+    if (const auto theta = maximise(likelihood, startingPoint(signal, noise, Model::Unequal)))
+        if (auto fit = unequalFitAt(likelihood, *theta, signal, noise, z))
+            return std::move(*fit);
+    // The likelihood is not concave in a and b together, so the search from
+    // the zROC may fail where a maximum exists; the profile finds it or says
+    // where the likelihood goes instead.
+    return unequalFitFromProfile(signal, noise, z);
+}
+
 std::variant<EqualVarianceFit, std::string> fitEqualVariance(
     const std::vector<double>& signal, const std::vector<double>& noise, double z)
 {
     if (signal.size() < 2 || signal.size() != noise.size())
         return std::string("The equal-variance fit needs at least two categories.");
-    RatingLikelihood likelihood(signal, noise, Model::Equal);
-    const auto theta = maximise(likelihood, startingPoint(signal, noise, Model::Equal));
+    RatingLikelihood likelihood(signal, noise, Model::FixedSlope, 1);
+    const auto theta = maximise(likelihood, startingPoint(signal, noise, Model::FixedSlope, 1));
     if (!theta)
         return std::string("The equal-variance") + notConverged;
 
@@ -490,7 +629,7 @@ std::variant<EqualVarianceFit, std::string> fitEqualVariance(
     likelihood.derivatives(*theta, false, gradient, information);
     const auto covariance = information.borderInverse();
     if (!covariance || !usable(std::sqrt((*covariance)[0][0])))
-        return std::string("The equal-variance") + notConverged;
+        return std::string("The equal-variance") + tooFlat;
     fit.dPrimeSe = std::sqrt((*covariance)[0][0]);
     fit.dPrimeCi = Interval{fit.dPrime - z * fit.dPrimeSe, fit.dPrime + z * fit.dPrimeSe};
     return fit;

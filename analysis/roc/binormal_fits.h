@@ -57,9 +57,13 @@ struct EqualVarianceFit {
 // noise ratings that overlap. Newton–Raphson on the log-likelihood with its
 // analytic gradient and Hessian (Fisher scoring where the Hessian is not
 // negative definite), a backtracking line search, and a start from the
-// empirical zROC. A fit that does not converge, or stops where the
-// likelihood is flat, gives no numbers: the sentence says why. Every fit
-// returned has its standard errors. z is the normal deviate of the intervals.
+// empirical zROC. Where that search finds no maximum of the unequal-variance
+// likelihood, its profile over b (concave fits at fixed slopes from 0.01 to
+// 100) gives a start that does, or shows the likelihood rising as b → 0 or
+// b → ∞, with no maximum. A fit without a maximum, or with one so flat that
+// its standard errors pass 100, gives no numbers: the sentence says why.
+// Every fit returned has its standard errors. z is the normal deviate of the
+// intervals.
 std::variant<UnequalVarianceFit, std::string> fitUnequalVariance(
     const std::vector<double>& signal, const std::vector<double>& noise, double z);
 std::variant<EqualVarianceFit, std::string> fitEqualVariance(

@@ -142,6 +142,8 @@ std::variant<std::uint64_t, RocProblem> writeCutoffCsv(
             appendDelimitedField(label, table.label, ',');
             label += ',';
         }
+        label += directionName(table.scores->direction());
+        label += ',';
         const auto written = renderCutoffTable(
             *table.scores, settings, threads,
             [&label, predictiveValues](const CutoffTableRow& row, std::string& text) {
@@ -150,7 +152,7 @@ std::variant<std::uint64_t, RocProblem> writeCutoffCsv(
             },
             [&](std::string_view text) {
                 if (!headerWritten) {
-                    out << (labelled ? "score," : "") << cutoffCsvHeader(predictiveValues) << "\r\n";
+                    out << (labelled ? "score," : "") << "direction," << cutoffCsvHeader(predictiveValues) << "\r\n";
                     headerWritten = true;
                 }
                 out.write(text.data(), static_cast<std::streamsize>(text.size()));

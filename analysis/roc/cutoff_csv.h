@@ -23,8 +23,9 @@ void appendCutoffCsvRow(std::string& out, const CutoffRow& row, bool predictiveV
 
 // The header and every row, worked out and formatted on `threads` threads and
 // written in order as they are ready: a table of any length in little memory.
-// Returns the number of rows, or the problem with the settings (nothing is
-// written then).
+// Each row is led by a column "direction" that holds "higher" or "lower",
+// which end of the score's scale a threshold calls positive. Returns the
+// number of rows, or the problem with the settings (nothing is written then).
 std::variant<std::uint64_t, RocProblem> writeCutoffCsv(
     const RankedScores& scores, const CutoffSettings& settings, unsigned threads, std::ostream& out);
 
@@ -35,8 +36,9 @@ struct LabelledScores {
 };
 
 // The tables of several scores in one file, one after the other, each row
-// led by a column "score" that holds its score's label; a single table is
-// written as above, without that column. Returns the number of rows.
+// led by a column "score" that holds its score's label, then "direction"; a
+// single table is written as above, without the "score" column. Returns the
+// number of rows.
 std::variant<std::uint64_t, RocProblem> writeCutoffCsv(
     std::span<const LabelledScores> tables, const CutoffSettings& settings, unsigned threads, std::ostream& out);
 

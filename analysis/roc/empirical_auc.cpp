@@ -10,6 +10,17 @@
 
 namespace varnelle::analysis {
 
+std::string reversalAdvice(ScoreDirection direction, std::string_view column)
+{
+    const std::string name(column);
+    if (direction == ScoreDirection::HigherIsPositive)
+        return name.empty() ? "if lower scores mean the condition, give --lower-is-positive"
+                            : "if lower scores of " + name + " mean the condition, give --lower-is-positive " + name;
+    return name.empty()
+        ? "if higher scores mean the condition, leave out --lower-is-positive"
+        : "if higher scores of " + name + " mean the condition, leave " + name + " out of --lower-is-positive";
+}
+
 namespace {
 
 struct Wording {
@@ -18,20 +29,20 @@ struct Wording {
     const char* positives;
     const char* negatives;
     const char* outranks; // "scores above", "is rated above"
-    const char* reverse; // what to do when the scale runs the other way
+    const char* ranksBelow; // how the classes lie when the area is below 0.5
+    std::string reverse; // what to do when the scale runs the other way
     const char* more; // what more data would be
 };
 
-Wording wordingFor(AucSubject subject, ScoreDirection direction)
+Wording wordingFor(AucSubject subject, ScoreDirection direction, std::string_view column)
 {
+    // Under lower-is-positive a case ranked above another scores below it.
+    const bool higher = direction == ScoreDirection::HigherIsPositive;
     if (subject == AucSubject::Scores)
         return {"case with the condition", "case without the condition", "cases with the condition",
-            "cases without the condition", "scores above",
-            direction == ScoreDirection::HigherIsPositive
-                ? "if lower scores mean the condition, give --lower-is-positive"
-                : "if higher scores mean the condition, leave out --lower-is-positive",
-            "more cases"};
-    return {"signal trial", "noise trial", "signal trials", "noise trials", "is rated above",
+            "cases without the condition", higher ? "scores above" : "scores below",
+            higher ? "tend to score below" : "tend to score above", reversalAdvice(direction, column), "more cases"};
+    return {"signal trial", "noise trial", "signal trials", "noise trials", "is rated above", "tend to rank below",
         R"(if the categories run from the most "yes" to the most "no", give them in the opposite order)",
         "more trials"};
 }
@@ -47,9 +58,9 @@ std::optional<RocProblem> checkConfidence(double confidence)
 }
 
 AucEstimate aucEstimate(const DeLongAccumulator& accumulator, double positives, double negatives, double z,
-    AucSubject subject, ScoreDirection direction)
+    AucSubject subject, ScoreDirection direction, std::string_view column)
 {
-    const Wording words = wordingFor(subject, direction);
+    const Wording words = wordingFor(subject, direction, column);
     AucEstimate estimate;
     estimate.positives = positives;
     estimate.negatives = negatives;
@@ -88,12 +99,13 @@ AucEstimate aucEstimate(const DeLongAccumulator& accumulator, double positives, 
         estimate.notes.emplace_back("The DeLong standard error is 0, so the interval is a single point.");
     }
     if (auc > 0 && auc < 0.5)
-        estimate.notes.push_back(std::string("The area is below 0.5: ") + words.positives + " tend to rank below the " +
-            words.negatives + "; " + words.reverse + ".");
+        estimate.notes.push_back(std::string("The area is below 0.5: ") + words.positives + " " + words.ranksBelow +
+            " the " + words.negatives + "; " + words.reverse + ".");
     return estimate;
 }
 
-std::variant<AucEstimate, RocProblem> empiricalAuc(const RankedScores& scores, double confidence)
+std::variant<AucEstimate, RocProblem> empiricalAuc(
+    const RankedScores& scores, double confidence, std::string_view column)
 {
     if (auto problem = checkConfidence(confidence))
         return *problem;
@@ -105,7 +117,7 @@ std::variant<AucEstimate, RocProblem> empiricalAuc(const RankedScores& scores, d
     while (walker.next(group))
         accumulator.addGroup(static_cast<double>(group.positives), static_cast<double>(group.negatives));
     return aucEstimate(
-        accumulator, positives, negatives, twoSidedZ(confidence), AucSubject::Scores, scores.direction());
+        accumulator, positives, negatives, twoSidedZ(confidence), AucSubject::Scores, scores.direction(), column);
 }
 
 } // namespace varnelle::analysis

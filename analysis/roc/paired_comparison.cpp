@@ -41,8 +41,8 @@ std::string countsOf(const RankedScores& scores)
 
 } // namespace
 
-std::variant<PairedComparison, RocProblem> comparePaired(
-    const RankedScores& first, const RankedScores& second, double confidence)
+std::variant<PairedComparison, RocProblem> comparePaired(const RankedScores& first, const RankedScores& second,
+    double confidence, std::string_view firstName, std::string_view secondName)
 {
     if (auto problem = checkConfidence(confidence))
         return *problem;
@@ -51,8 +51,8 @@ std::variant<PairedComparison, RocProblem> comparePaired(
             " and the second " + countsOf(second) + "."};
 
     PairedComparison comparison;
-    comparison.first = std::get<AucEstimate>(empiricalAuc(first, confidence));
-    comparison.second = std::get<AucEstimate>(empiricalAuc(second, confidence));
+    comparison.first = std::get<AucEstimate>(empiricalAuc(first, confidence, firstName));
+    comparison.second = std::get<AucEstimate>(empiricalAuc(second, confidence, secondName));
     comparison.difference = comparison.first.auc - comparison.second.auc;
 
     std::vector<std::uint32_t> placements(first.cases());

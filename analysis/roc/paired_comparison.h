@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -27,8 +28,9 @@ struct PairedComparison {
 // where S10 and S01 are the sample variances of the differences of the
 // cases' placements under the two scores, which holds both variances and
 // the covariance term. The two columns must hold the same cases under the
-// same case numbers. O(N) after the two sorts, with 4 bytes a case.
-std::variant<PairedComparison, RocProblem> comparePaired(
-    const RankedScores& first, const RankedScores& second, double confidence);
+// same case numbers. O(N) after the two sorts, with 4 bytes a case. The
+// columns' names, when given, are for the areas' notes (see empiricalAuc()).
+std::variant<PairedComparison, RocProblem> comparePaired(const RankedScores& first, const RankedScores& second,
+    double confidence, std::string_view firstName = {}, std::string_view secondName = {});
 
 } // namespace varnelle::analysis

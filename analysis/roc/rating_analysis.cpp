@@ -117,13 +117,35 @@ void addFits(RatingAnalysis& analysis, const RatingTable& table, double z)
         return;
     }
 
-    const auto onEdge = [](const RocPoint& point) {
-        return point.falseAlarmRate == 0 || point.falseAlarmRate == 1 || point.hitRate == 0 || point.hitRate == 1;
+    // Signal and noise ratings that meet in one category only, the one row
+    // wholly above it and the other wholly below, put every ROC point on an
+    // edge of the square, and the likelihood grows without bound as the two
+    // distributions part: d′ runs to infinity, with any slope. Points on the
+    // edges alone do not do this: ratings of one row inside the other's
+    // range still have a finite fit.
+    const auto first = [](const std::vector<double>& counts) {
+        return static_cast<std::size_t>(
+            std::find_if(counts.begin(), counts.end(), [](double c) { return c > 0; }) - counts.begin());
     };
-    if (std::all_of(analysis.points.begin(), analysis.points.end(), onEdge)) {
-        notes.emplace_back("Every ROC point lies on an edge of the square (a false alarm rate or hit rate of 0 or 1), "
-                           "so the binormal model has no finite fit: its best curve runs into a corner. More trials, "
-                           "with signal and noise ratings that overlap more, would help.");
+    const auto last = [](const std::vector<double>& counts) {
+        return counts.size() - 1 - static_cast<std::size_t>(std::find_if(counts.rbegin(), counts.rend(), [](double c) {
+            return c > 0;
+        }) - counts.rbegin());
+    };
+    const std::size_t signalLowest = first(table.signal);
+    const std::size_t signalHighest = last(table.signal);
+    const std::size_t noiseLowest = first(table.noise);
+    const std::size_t noiseHighest = last(table.noise);
+    if (noiseHighest <= signalLowest || signalHighest <= noiseLowest) {
+        const bool upward = noiseHighest <= signalLowest;
+        notes.push_back("The signal and noise ratings meet in category " +
+            std::to_string((upward ? signalLowest : noiseLowest) + 1) + " only, every " +
+            (upward ? "signal" : "noise") + " trial rated there or above and every " + (upward ? "noise" : "signal") +
+            " trial there or below, so every ROC point lies on an edge of the square and the binormal model has no "
+            "finite fit: its likelihood keeps rising as the distributions part. More trials, with ratings that "
+            "overlap more, would help" +
+            (upward ? "."
+                    : R"(; if the categories run from the most "yes" to the most "no", give them in the opposite order.)"));
         return;
     }
 

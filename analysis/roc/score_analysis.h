@@ -14,11 +14,14 @@
 
 namespace varnelle::analysis {
 
-// One score column's area and its threshold of largest Youden's J.
+// One score column's area and its threshold of largest Youden's J: none
+// for an area of 0.5 or below, where the score ranks the cases no better
+// than chance in its direction.
 struct ScoreColumnResult {
     std::string column;
+    ScoreDirection direction = ScoreDirection::HigherIsPositive;
     AucEstimate auc;
-    YoudenCutoff youden;
+    std::optional<YoudenCutoff> youden;
 };
 
 // Everything found from a file of scored cases.
@@ -26,12 +29,12 @@ struct ScoreAnalysis {
     std::string truthColumn;
     std::uint64_t positives = 0; // cases with the condition
     std::uint64_t negatives = 0;
-    ScoreDirection direction = ScoreDirection::HigherIsPositive;
     double confidence = 0.95;
     std::vector<ScoreColumnResult> columns;
     std::optional<PairedComparison> comparison; // the first column against the second, with two
     // The file's notes (rows left out), each area's notes with its column's
-    // name before them, and the comparison's.
+    // name before them, and the comparison's (areas on opposite sides of 0.5
+    // among them).
     std::vector<std::string> notes;
 };
 

@@ -8,4 +8,10 @@ enum class ScoreDirection {
     LowerIsPositive, // a case is called positive when its score is at or below the threshold
 };
 
+// "higher" or "lower": which scores mean the condition, as the exports write it.
+constexpr const char* directionName(ScoreDirection direction)
+{
+    return direction == ScoreDirection::HigherIsPositive ? "higher" : "lower";
+}
+
 } // namespace varnelle::analysis

@@ -6,7 +6,25 @@
 #include "analysis/numbers/number_reading.h"
 #include "analysis/numbers/report_text.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace varnelle::analysis {
+
+namespace {
+
+const char* directionText(ScoreDirection direction)
+{
+    return direction == ScoreDirection::HigherIsPositive ? "higher scores mean the condition"
+                                                         : "lower scores mean the condition";
+}
+
+const char* directionSign(ScoreDirection direction)
+{
+    return direction == ScoreDirection::HigherIsPositive ? "≥" : "≤";
+}
+
+} // namespace
 
 std::string scoreJson(const ScoreAnalysis& analysis)
 {
@@ -23,6 +41,8 @@ std::string scoreJson(const ScoreAnalysis& analysis)
         json.beginObject();
         json.key("column");
         json.string(column.column);
+        json.key("direction");
+        json.string(directionName(column.direction));
         json.key("auc");
         json.number(column.auc.auc);
         json.key("auc_se");
@@ -30,16 +50,18 @@ std::string scoreJson(const ScoreAnalysis& analysis)
         json.key("auc_ci");
         json.interval(column.auc.ci);
         json.key("youden");
-        json.beginObject();
-        json.key("threshold");
-        json.number(column.youden.cutoff.threshold);
-        json.key("sensitivity");
-        json.number(column.youden.sensitivity);
-        json.key("specificity");
-        json.number(column.youden.specificity);
-        json.key("youden_j");
-        json.number(column.youden.youdenJ);
-        json.endObject();
+        if (const auto& youden = column.youden) {
+            json.beginObject();
+            for (const auto& [key, value] :
+                {std::pair{"threshold", youden->cutoff.threshold}, {"sensitivity", youden->sensitivity},
+                    {"specificity", youden->specificity}, {"youden_j", youden->youdenJ}}) {
+                json.key(key);
+                json.number(value);
+            }
+            json.endObject();
+        } else {
+            json.null();
+        }
         json.endObject();
     }
     json.endArray();
@@ -68,14 +90,20 @@ std::string scoreJson(const ScoreAnalysis& analysis)
 std::string scoreReport(const ScoreAnalysis& analysis, ReportDigits digits)
 {
     const std::string percent = percentText(analysis.confidence) + "%";
+    const auto& columns = analysis.columns;
+    const bool oneDirection = std::all_of(columns.begin(), columns.end(),
+        [&](const ScoreColumnResult& column) { return column.direction == columns.front().direction; });
+    std::string direction;
+    if (oneDirection && !columns.empty())
+        direction = directionText(columns.front().direction);
+    for (std::size_t i = 0; !oneDirection && i < columns.size(); ++i)
+        direction += (i == 0 ? "" : "; ") + columns[i].column + ": " + directionText(columns[i].direction);
     std::string text = alignedTable({
         {"Cases",
             groupedNumber(analysis.positives + analysis.negatives) + ": " + groupedNumber(analysis.positives) +
                 " with the condition and " + groupedNumber(analysis.negatives) + " without, as " +
                 quotedForMessage(analysis.truthColumn) + " says"},
-        {"Direction",
-            analysis.direction == ScoreDirection::HigherIsPositive ? "higher scores mean the condition"
-                                                                   : "lower scores mean the condition"},
+        {"Direction", direction},
         {"Confidence", percent},
     });
 
@@ -86,15 +114,25 @@ std::string scoreReport(const ScoreAnalysis& analysis, ReportDigits digits)
     text += '\n';
     text += alignedTable(areas);
 
-    const char* const at =
-        analysis.direction == ScoreDirection::HigherIsPositive ? "Best cut-off (score ≥)" : "Best cut-off (score ≤)";
+    // With one direction the heading says which way a threshold cuts; with two, each row does.
+    const std::string at = oneDirection && !columns.empty()
+        ? std::string("Best cut-off (score ") + directionSign(columns.front().direction) + ")"
+        : std::string("Best cut-off");
     std::vector<std::vector<std::string>> cutoffs{{at, "threshold", "sensitivity", "specificity", "Youden's J"}};
-    for (const ScoreColumnResult& column : analysis.columns)
-        cutoffs.push_back(
-            {column.column, shortestText(column.youden.cutoff.threshold), rounded(column.youden.sensitivity, digits),
-                rounded(column.youden.specificity, digits), rounded(column.youden.youdenJ, digits)});
-    text += '\n';
-    text += alignedTable(cutoffs);
+    for (const ScoreColumnResult& column : columns) {
+        const std::string name =
+            oneDirection ? column.column : column.column + " (score " + directionSign(column.direction) + ")";
+        if (const auto& youden = column.youden)
+            cutoffs.push_back({name, shortestText(youden->cutoff.threshold), rounded(youden->sensitivity, digits),
+                rounded(youden->specificity, digits), rounded(youden->youdenJ, digits)});
+        else
+            cutoffs.push_back({name, absentMark, absentMark, absentMark, absentMark});
+    }
+    // A table of nothing but absent marks says less than its notes.
+    if (std::any_of(columns.begin(), columns.end(), [](const ScoreColumnResult& c) { return c.youden.has_value(); })) {
+        text += '\n';
+        text += alignedTable(cutoffs);
+    }
 
     if (const auto& comparison = analysis.comparison) {
         const std::string name = analysis.columns[0].column + " − " + analysis.columns[1].column;

@@ -6,6 +6,7 @@
 #include "analysis/files/rewindable_input.h"
 #include "analysis/files/worker_threads.h"
 #include "analysis/roc/ranked_scores_builder.h"
+#include "analysis/roc/truth_values.h"
 #include "calculation/number_text.h"
 
 #include <algorithm>
@@ -82,32 +83,6 @@ std::string rowsText(std::uint64_t n)
     return groupedNumber(n) + (n == 1 ? " row" : " rows");
 }
 
-// What a truth column that is not 1/0, true/false or yes/no holds, for the
-// message that suggests --positive.
-class TruthValues {
-public:
-    void add(std::string_view text)
-    {
-        const std::string value(trimmedText(text));
-        if (values_.size() < 3 && std::find(values_.begin(), values_.end(), value) == values_.end())
-            values_.push_back(value);
-    }
-    bool any() const { return !values_.empty(); }
-    std::string advice(const std::string& column) const
-    {
-        std::string list;
-        for (std::size_t i = 0; i < values_.size(); ++i)
-            list += (i == 0 ? "" : i + 1 == values_.size() ? " and " : ", ") + quotedForMessage(values_[i]);
-        return "The truth column " + quotedForMessage(column) + " holds " + list +
-            " rather than 1 or 0, true or false, yes or no; give --positive with the value that means the "
-            "condition, such as --positive " +
-            values_.back() + ".";
-    }
-
-private:
-    std::vector<std::string> values_;
-};
-
 // Ranks every column, each on a thread of its own where threads can be had.
 std::vector<std::variant<RankedScores, RocProblem>> finishAll(std::vector<RankedScoresBuilder>& builders)
 {
@@ -134,6 +109,11 @@ std::vector<std::variant<RankedScores, RocProblem>> finishAll(std::vector<Ranked
 }
 
 } // namespace
+
+bool sameColumnName(const std::string& first, const std::string& second)
+{
+    return squeezedName(first) == squeezedName(second);
+}
 
 std::optional<bool> readTruth(std::string_view text, const std::optional<std::string>& positive, NumberStyle style)
 {
@@ -269,12 +249,14 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
         return r.problem.empty() &&
             std::all_of(r.fields.begin(), r.fields.end(), [](const std::string& field) { return isEmptyCell(field); });
     };
-    std::vector<RankedScoresBuilder> builders(scores.size(), RankedScoresBuilder(settings.direction));
+    std::vector<RankedScoresBuilder> builders;
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        builders.emplace_back(
+            i < settings.directions.size() ? settings.directions[i] : ScoreDirection::HigherIsPositive);
     std::vector<double> values(scores.size());
     std::string firstUnreadable;
     std::uint64_t firstMissingLine = 0;
-    TruthValues truthValues;
-    bool truthsRead = false; // any row whose truth was one of the truth values
+    TruthColumn truths({settings.positive, settings.negatives}, style);
     constexpr std::uint64_t sampleRows = 1 << 16; // rows read before the file's size says how many to expect
     const auto leaveOut = [&](std::string why) {
         ++file.unreadable;
@@ -306,14 +288,13 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
         }
 
         const std::string& truthText = record.fields[truth];
-        const auto condition = readTruth(truthText, settings.positive, style);
-        bool missing = !condition && isEmptyCell(truthText);
-        if (!condition && !missing) {
-            // Only without --positive: with it, every value but an empty one is a class.
-            truthValues.add(truthText);
-            leaveOut(file.truthColumn + ": " + quotedForMessage(trimmedText(truthText)) +
-                " is not 1 or 0, true or false, yes or no; --positive names the value that means the condition.");
-            continue;
+        bool missing = isEmptyCell(truthText);
+        bool condition = false;
+        if (!missing) {
+            const TruthClass truth = truths.read(truthText);
+            if (truth == TruthClass::Other)
+                continue; // refused or noted, with the column's values, once every row is read
+            condition = truth == TruthClass::Condition;
         }
         std::string unreadable;
         for (std::size_t i = 0; i < scores.size() && unreadable.empty(); ++i) {
@@ -340,12 +321,16 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
                 firstMissingLine = record.line;
             continue;
         }
-        truthsRead = true;
         for (std::size_t i = 0; i < builders.size(); ++i)
-            if (auto problem = builders[i].add(*condition, values[i]))
+            if (auto problem = builders[i].add(condition, values[i]))
                 return ScoreFileProblem{problem->message, false};
     }
 
+    if (auto problem = truths.problem(file.truthColumn))
+        return ScoreFileProblem{*problem, true};
+    file.otherTruth = truths.rowsLeftOut();
+    if (auto note = truths.leftOutNote())
+        file.notes.push_back(std::move(*note));
     if (file.missing > 0)
         file.notes.push_back(rowsText(file.missing) +
             " with an empty truth or score (NA and the like), the first on line " + std::to_string(firstMissingLine) +
@@ -363,15 +348,15 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
     for (auto& each : ranked) {
         if (auto* problem = std::get_if<RocProblem>(&each)) {
             std::string message = problem->message;
-            if (!truthsRead && truthValues.any())
-                return ScoreFileProblem{truthValues.advice(file.truthColumn), true}; // --positive is missing
-            else if (file.rows == 0)
-                message = "The file has a header but no rows of cases.";
-            else if (file.missing + file.unreadable > 0) {
+            if (file.rows == 0)
+                return ScoreFileProblem{"The file has a header but no rows of cases.", false};
+            if (file.missing + file.unreadable > 0) {
                 const std::uint64_t left = file.missing + file.unreadable;
                 message += " " + groupedNumber(left) + " of the " + rowsText(file.rows) +
                     (left == 1 ? " was" : " were") + " left out for an empty or unreadable truth or score.";
             }
+            if (!truths.values().empty())
+                message += " " + truths.valuesText(file.truthColumn);
             return ScoreFileProblem{message, false};
         }
         file.scores.push_back(std::move(std::get<RankedScores>(each)));

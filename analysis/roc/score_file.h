@@ -20,10 +20,15 @@ namespace varnelle::analysis {
 struct ScoreFileSettings {
     std::string truth;
     std::vector<std::string> scores;
-    // The truth value that means the condition, every other value meaning
-    // its absence; without it the truth is 1 or 0, true or false, yes or no.
+    // The truth value that means the condition; without it the truth is 1
+    // or 0, true or false, yes or no. With two values in the column the
+    // other means its absence; with more, the negatives name those that do,
+    // and rows of any other value are left out (see TruthCoding).
     std::optional<std::string> positive;
-    ScoreDirection direction = ScoreDirection::HigherIsPositive;
+    std::vector<std::string> negatives;
+    // Which end of each score column's scale means the condition, in the
+    // order of the columns; a column without one: higher scores.
+    std::vector<ScoreDirection> directions;
     char separator = 0; // ',', ';' or '\t'; 0: found from the header line
     std::optional<DecimalMark> decimalMark; // found from the score columns' cells if not given
     std::optional<std::uint64_t> bytes; // the file's size, when known, to reserve room for its cases
@@ -39,6 +44,7 @@ struct ScoreFile {
     std::uint64_t rows = 0; // rows of the file, empty ones aside
     std::uint64_t missing = 0; // rows left out for an empty truth or score
     std::uint64_t unreadable = 0; // rows left out for a truth or score that is not one
+    std::uint64_t otherTruth = 0; // rows left out for a truth of neither class chosen
     std::vector<std::string> notes; // the rows left out, the file's encoding
 };
 
@@ -53,6 +59,10 @@ struct ScoreFileProblem {
 // Reads the file row by row, each case kept in 12 bytes a score column, and
 // ranks the columns, on a thread each. Memory that runs out is std::bad_alloc.
 std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const ScoreFileSettings& settings);
+
+// Whether two names the user gave name one column, as the file's header is
+// searched: letter case, spaces and hyphens folded, underscores optional.
+bool sameColumnName(const std::string& first, const std::string& second);
 
 // A truth cell's class: with the condition or without, or none for a value
 // that is not one of the truth values (the positive value, if given, is

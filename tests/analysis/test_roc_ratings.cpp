@@ -2,7 +2,9 @@
 // maximum-likelihood fits (Dorfman and Alf 1969), against published worked
 // examples, against R's pROC (data/generate_roc_proc_reference.R) and
 // against an independent fit in SciPy and mpmath from the likelihood itself
-// (data/generate_roc_reference.py); and the tables that cannot be fitted.
+// (data/generate_roc_reference.py); and the hard tables, whose fits have a
+// maximum or have none, against SciPy's search of the same likelihood from
+// many starts and its profile over b (data/generate_binormal_limits_reference.py).
 #include "analysis/roc/rating_analysis.h"
 
 #include <QtTest>
@@ -161,6 +163,8 @@ private slots:
     void independentReference();
     void tablesThatCannotBeFitted_data();
     void tablesThatCannotBeFitted();
+    void fitsThatExistAndWhyOthersDoNot_data();
+    void fitsThatExistAndWhyOthersDoNot();
     void inputProblems_data();
     void inputProblems();
     void anyTableGivesFiniteNumbersOrNotes();
@@ -328,22 +332,38 @@ void TestRocRatings::tablesThatCannotBeFitted_data()
         << "Every signal trial is rated above every noise trial, so the binormal model has no finite fit";
     QTest::newRow("separated the other way")
         << RatingTable{{2, 5, 0, 0}, {0, 0, 3, 4}} << 4 << false << false << "give them in the opposite order";
-    QTest::newRow("every point on an edge") << RatingTable{{0, 10, 10}, {10, 10, 0}} << 3 << false << false
-                                            << "Every ROC point lies on an edge of the square";
+    // Ratings that meet in one category, one row above it and the other
+    // below: every point on an edge, and d′ runs to infinity.
+    QTest::newRow("every point on an edge")
+        << RatingTable{{0, 10, 10}, {10, 10, 0}} << 3 << false << false
+        << "The signal and noise ratings meet in category 2 only, every signal trial rated there or above and every "
+           "noise trial there or below, so every ROC point lies on an edge of the square";
     QTest::newRow("one signal trial") << RatingTable{{0, 0, 1}, {3, 2, 1}} << 3 << false << false
-                                      << "Every ROC point lies on an edge of the square";
+                                      << "meet in category 3 only";
+    QTest::newRow("meeting in one category the other way")
+        << RatingTable{{10, 10, 0}, {0, 10, 10}} << 3 << false << false << "give them in the opposite order";
+    // Every point on an edge, but the signal ratings inside the noise
+    // ratings' range: the equal-variance fit has a finite maximum.
+    QTest::newRow("points on the edges, signal in the middle")
+        << RatingTable{{0, 0, 50, 0, 0}, {10, 10, 10, 10, 10}} << 5 << true << false
+        << "keeps rising as the zROC slope b grows without bound";
+    QTest::newRow("signal in the extreme categories")
+        << RatingTable{{10, 0, 0, 0, 90}, {60, 10, 10, 10, 10}} << 5 << true << false
+        << "keeps rising as the zROC slope b falls towards 0";
     QTest::newRow("two categories") << RatingTable{{12, 28}, {30, 10}} << 2 << true << false
                                     << "too few for the unequal-variance fit";
     QTest::newRow("three categories fit exactly")
         << RatingTable{{10, 15, 25}, {30, 12, 8}} << 3 << true << true
         << "the unequal-variance model fits the table exactly (0 degrees of freedom)";
     // Three categories and a noise row with an empty top category: the exact
-    // fit would need a criterion at infinity, so the search runs away.
+    // fit would need a criterion at infinity, which a slope towards 0 reaches.
     QTest::newRow("unequal-variance fit runs off")
-        << RatingTable{{3, 2, 2}, {6, 1, 0}} << 3 << true << false << "The unequal-variance fit did not converge";
+        << RatingTable{{3, 2, 2}, {6, 1, 0}} << 3 << true << false
+        << "The unequal-variance fit has no maximum: its likelihood keeps rising as the zROC slope b falls towards 0";
+    // No signal in the two top categories: a slope without bound.
     QTest::newRow("unequal-variance fit runs off, four categories")
         << RatingTable{{12, 5, 0, 0}, {8, 14, 6, 1}} << 4 << true << false
-        << "The unequal-variance fit did not converge";
+        << "keeps rising as the zROC slope b grows without bound";
     QTest::newRow("counts near the largest")
         << RatingTable{{1e14, 2e14, 3e14}, {3e14, 2e14, 1e14}} << 3 << true << true << "fits the table exactly";
 }
@@ -366,6 +386,76 @@ void TestRocRatings::tablesThatCannotBeFitted()
     QVERIFY2(joined(analysis.notes).contains(note), qPrintable(joined(analysis.notes)));
     if (analysis.unequalVariance && analysis.unequalVariance->fit.df == 0)
         QVERIFY(!analysis.unequalVariance->fit.p && analysis.unequalVariance->fit.g2 == 0);
+}
+
+void TestRocRatings::fitsThatExistAndWhyOthersDoNot_data()
+{
+    QTest::addColumn<QJsonObject>("reference");
+    for (const auto& each : readJson("binormal_limits_reference.json")["cases"].toArray()) {
+        const QJsonObject object = each.toObject();
+        QTest::newRow(qPrintable(object["name"].toString())) << object;
+    }
+}
+
+void TestRocRatings::fitsThatExistAndWhyOthersDoNot()
+{
+    // Hard tables against an independent search in SciPy of the same
+    // likelihood from many starts, and its profile over b
+    // (data/generate_binormal_limits_reference.py): every fit with a finite
+    // maximum is reported at that maximum, and a missing one for the reason
+    // the profile shows. SciPy's optimisers settle to about six digits.
+    QFETCH(QJsonObject, reference);
+    const auto counts = [&](const char* row) {
+        std::vector<double> values;
+        for (const auto& value : reference[row].toArray())
+            values.push_back(value.toDouble());
+        return values;
+    };
+    const RatingAnalysis analysis = analysed({counts("signal"), counts("noise")});
+    const QString notes = joined(analysis.notes);
+    const auto near = [](double got, double want, double tolerance) {
+        return std::abs(got - want) <= tolerance * std::max(1.0, std::abs(want));
+    };
+
+    const QJsonValue equal = reference["equal_variance"];
+    if (equal.isString()) {
+        QVERIFY(!analysis.equalVariance);
+        QVERIFY2(notes.contains("meet in category"), qPrintable(notes));
+    } else {
+        QVERIFY2(analysis.equalVariance, qPrintable(notes));
+        const EqualVarianceFit& fit = *analysis.equalVariance;
+        const QJsonObject want = equal.toObject();
+        QVERIFY2(near(fit.dPrime, want["d_prime"].toDouble(), 1e-5),
+            qPrintable(QString("d′ %1, expected %2").arg(fit.dPrime).arg(want["d_prime"].toDouble())));
+        QVERIFY(near(fit.logLikelihood, want["log_likelihood"].toDouble(), 1e-8));
+        QVERIFY(near(fit.fit.g2, want["g2"].toDouble(), 1e-6));
+        QCOMPARE(fit.fit.df, want["df"].toInt());
+    }
+
+    const QJsonValue unequal = reference["unequal_variance"];
+    if (unequal.isNull()) // two categories
+        return;
+    if (unequal.isString()) {
+        QVERIFY(!analysis.unequalVariance);
+        const QString reason = unequal.toString();
+        const char* const said = reason == "b_to_0" ? "keeps rising as the zROC slope b falls towards 0"
+            : reason == "b_to_infinity"             ? "keeps rising as the zROC slope b grows without bound"
+                                                    : "meet in category";
+        QVERIFY2(notes.contains(said), qPrintable(reason + ": " + notes));
+        return;
+    }
+    QVERIFY2(analysis.unequalVariance, qPrintable(notes));
+    const UnequalVarianceFit& fit = *analysis.unequalVariance;
+    const QJsonObject want = unequal.toObject();
+    QVERIFY2(near(fit.a, want["a"].toDouble(), 1e-4) && near(fit.b, want["b"].toDouble(), 1e-4),
+        qPrintable(QString("a %1, b %2; expected %3, %4")
+                       .arg(fit.a)
+                       .arg(fit.b)
+                       .arg(want["a"].toDouble())
+                       .arg(want["b"].toDouble())));
+    QVERIFY(near(fit.logLikelihood, want["log_likelihood"].toDouble(), 1e-8));
+    QVERIFY(near(fit.fit.g2, want["g2"].toDouble(), 1e-6));
+    QCOMPARE(fit.fit.df, want["df"].toInt());
 }
 
 void TestRocRatings::inputProblems_data()

@@ -631,13 +631,18 @@ void TestRocScores::cutoffCsvHoldsEveryRow()
 
     QStringList lines = QString::fromStdString(out.str()).split("\r\n");
     QCOMPARE(lines.takeLast(), QString()); // every line ends in CR LF
-    QString header = "threshold,true_positives,false_negatives,false_positives,true_negatives,sensitivity,"
-                     "sensitivity_ci_low,sensitivity_ci_high,specificity,specificity_ci_low,specificity_ci_high,"
-                     "lr_positive,lr_negative,youden_j";
+    QString header = "direction,threshold,true_positives,false_negatives,false_positives,true_negatives,"
+                     "sensitivity,sensitivity_ci_low,sensitivity_ci_high,specificity,specificity_ci_low,"
+                     "specificity_ci_high,lr_positive,lr_negative,youden_j";
     if (baseRate)
         header += ",ppv,npv";
     QCOMPARE(lines.takeFirst(), header);
     QCOMPARE(lines.size(), 12);
+    // Every row says which end of the scale its threshold calls positive.
+    for (QString& line : lines) {
+        QVERIFY2(line.startsWith("higher,"), qPrintable(line));
+        line.remove(0, 7);
+    }
     // The strictest threshold has no false positives: LR+ is infinite and its field empty.
     QVERIFY2(lines[0].startsWith("0.9,1,7,0,10,0.125,"), qPrintable(lines[0]));
     QCOMPARE(lines[0].split(',')[11], QString());
@@ -738,6 +743,7 @@ void TestRocScores::tableRowsAreAnalysesOwnToTheBit()
                                  .arg(row.cutoff.falseNegatives)
                                  .arg(row.cutoff.falsePositives)
                                  .arg(row.cutoff.trueNegatives)));
+        full += "higher,";
         appendCutoffCsvRow(full, row, baseRate.has_value());
         ++rows;
     });
@@ -745,13 +751,14 @@ void TestRocScores::tableRowsAreAnalysesOwnToTheBit()
     // And the file written from the lean rows is the file of the full ones.
     std::ostringstream written;
     QCOMPARE(std::get<std::uint64_t>(writeCutoffCsv(scores, settings, 2, written)), rows);
-    QVERIFY(written.str() == cutoffCsvHeader(baseRate.has_value()) + "\r\n" + full);
+    QVERIFY(written.str() == "direction," + cutoffCsvHeader(baseRate.has_value()) + "\r\n" + full);
 }
 
 void TestRocScores::tablesOfTwoScoresInOneFile()
 {
+    // Each with its own direction, which each row records.
     const RankedScores first = asah_.ranked("s100b", ScoreDirection::HigherIsPositive);
-    const RankedScores second = asah_.ranked("ndka", ScoreDirection::HigherIsPositive);
+    const RankedScores second = asah_.ranked("ndka", ScoreDirection::LowerIsPositive);
     const CutoffSettings settings;
     std::ostringstream one;
     std::ostringstream other;
@@ -764,7 +771,7 @@ void TestRocScores::tablesOfTwoScoresInOneFile()
     QCOMPARE(std::get<std::uint64_t>(writeCutoffCsv(tables, settings, 2, both)), firstRows + secondRows);
     QStringList lines = QString::fromStdString(both.str()).split("\r\n");
     QCOMPARE(lines.takeLast(), QString());
-    QCOMPARE(lines.takeFirst(), "score," + QString::fromStdString(cutoffCsvHeader(false)));
+    QCOMPARE(lines.takeFirst(), "score,direction," + QString::fromStdString(cutoffCsvHeader(false)));
     QStringList expected;
     for (const auto& [label, text] : {std::pair{QString("s100b,"), one.str()}, {"\"ndka, ng/ml\",", other.str()}}) {
         QStringList rows = QString::fromStdString(text).split("\r\n");
@@ -774,6 +781,7 @@ void TestRocScores::tablesOfTwoScoresInOneFile()
             expected << label + row;
     }
     QCOMPARE(lines, expected);
+    QVERIFY(lines.first().startsWith("s100b,higher,") && lines.last().startsWith("\"ndka, ng/ml\",lower,"));
 }
 
 void TestRocScores::readersShareRankedScoresAcrossThreads()
@@ -809,7 +817,9 @@ void TestRocScores::oneThreadRanksAFileAlike()
             csv += "," + std::to_string(score(random) + (positive ? 5 * column : 0));
         csv += "\n";
     }
-    const ScoreFileSettings settings{"truth", {"first", "second", "third", "fourth"}};
+    ScoreFileSettings settings;
+    settings.truth = "truth";
+    settings.scores = {"first", "second", "third", "fourth"};
     const auto read = [&] {
         std::istringstream in(csv);
         return std::get<ScoreFile>(readScoreFile(in, settings));

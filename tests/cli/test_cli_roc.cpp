@@ -84,8 +84,14 @@ private slots:
     void scoresMatchProcOnItsOwnData();
     void truthSpellings_data();
     void truthSpellings();
+    void truthCodings_data();
+    void truthCodings();
     void rowsLeftOutAreCountedAndNamed();
     void lowerIsPositiveMirrorsTheScale();
+    void eachScoreInItsOwnDirection_data();
+    void eachScoreInItsOwnDirection();
+    void noBestCutoffAtOrBelowOneHalf();
+    void ratingFitsThatExistAreReported();
     void cutoffTableIsWrittenWholeOrNotAtAll();
 };
 
@@ -256,6 +262,16 @@ void TestCliRoc::exitStatusesAndMessages_data()
     QTest::newRow("one column twice") << QStringList{"scores", "-", "--truth", "truth", "--score", "score_a", "--score",
                                              "Score A"}
                                       << scores << 2 << "--score score_a and --score Score A name the same column";
+    QTest::newRow("a direction for a column that is no score")
+        << QStringList{"scores", "-", "--truth", "truth", "--score", "score_a", "--lower-is-positive", "score_b"}
+        << scores << 2 << "--lower-is-positive score_b: it names no --score column; the scores are score_a.";
+    QTest::newRow("a direction bare and named")
+        << QStringList{"scores", "-", "--truth", "truth", "--score", "score_a", "--lower-is-positive",
+               "--lower-is-positive", "score_a"}
+        << scores << 2 << "--lower-is-positive is given both bare, for every score, and with columns";
+    QTest::newRow("no file, a bare direction")
+        << QStringList{"scores", "--truth", "truth", "--lower-is-positive"} << scores << 2
+        << "scores needs its FILE: give a path, or - for standard input.";
     QTest::newRow("base rate without a table")
         << QStringList{"scores", "-", "--truth", "truth", "--score", "score_a", "--base-rate", "0.1"} << scores << 2
         << "--base-rate is for the cut-off table's PPV and NPV; give --cutoffs OUT.csv too.";
@@ -265,9 +281,8 @@ void TestCliRoc::exitStatusesAndMessages_data()
     QTest::newRow("truth of other words")
         << QStringList{"scores", "-", "--truth", "outcome", "--score", "s"} << "outcome,s\nGood,1\nPoor,2\nGood,1.5\n"
         << 2
-        << R"(holds "Good" and "Poor" rather than 1 or 0, true or false, yes or )"
-           "no; give --positive with the value that means the condition, such as "
-           "--positive Poor.";
+        << R"(holds "Good" (2 cases) and "Poor" (1 case) rather than 1 or 0, true or false, yes or )"
+           "no; give --positive with the value that means the condition.";
     QTest::newRow("empty file") << QStringList{"scores", "-", "--truth", "truth", "--score", "s"} << QString() << 2
                                 << "standard input: The file is empty";
     QTest::newRow("missing file") << QStringList{"scores", "/nonexistent/x.csv", "--truth", "t", "--score", "s"}
@@ -434,7 +449,8 @@ void TestCliRoc::scoresMatchProcOnItsOwnData()
     QCOMPARE(json["n_negative"].toInt(), 72);
     const QJsonArray scores = json["scores"].toArray();
     QCOMPARE(scores.size(), 2);
-    QCOMPARE(keysOf(scores[0].toObject()), sorted({"column", "auc", "auc_se", "auc_ci", "youden"}));
+    QCOMPARE(keysOf(scores[0].toObject()), sorted({"column", "direction", "auc", "auc_se", "auc_ci", "youden"}));
+    QCOMPARE(scores[0].toObject()["direction"].toString(), QString("higher"));
     QCOMPARE(keysOf(scores[0].toObject()["youden"].toObject()),
         sorted({"threshold", "sensitivity", "specificity", "youden_j"}));
     QCOMPARE(keysOf(json["comparison"].toObject()), sorted({"auc_difference", "se", "ci", "z", "p"}));
@@ -503,9 +519,9 @@ void TestCliRoc::truthSpellings_data()
     QTest::newRow("a decimal comma in a semicolon file")
         << QByteArray("truth;score\n1,0;3\n0;1\n1;4\n0;2\n0;3,5\n1;5\n") << QStringList{};
     QTest::newRow("--positive, letter case folded") << file("Poor", "Good") << QStringList{"--positive", "poor"};
-    QTest::newRow("--positive against anything else")
+    QTest::newRow("--positive with its --negative values")
         << QByteArray("truth,score\ncase,3\ncontrol,1\ncase,4\nctrl,2\nhealthy,3.5\ncase,5\n")
-        << QStringList{"--positive", "case"};
+        << QStringList{"--positive", "case", "--negative", "control,ctrl", "--negative", "healthy"};
     QTest::newRow("--positive as a number") << file("2.0", "1") << QStringList{"--positive", "2"};
     QTest::newRow("--positive 0 turns the classes round") << file("0", "1") << QStringList{"--positive", "0"};
 }
@@ -522,6 +538,114 @@ void TestCliRoc::truthSpellings()
     QCOMPARE(json["n_negative"].toInt(), 3);
     QCOMPARE(json["scores"].toArray()[0].toObject()["auc"].toDouble(), 8.0 / 9);
     QCOMPARE(json["notes"].toArray().size(), 0);
+}
+
+void TestCliRoc::truthCodings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("args"); // besides the columns
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // part of standard error, or of the notes; empty for none
+    QTest::addColumn<int>("positives"); // when it succeeds
+    QTest::addColumn<int>("negatives");
+    // Cases with the condition score 3, 4 and 5, cases without 1, 2 and 3.5,
+    // in the truth column's own codes; a third value, where there is one, on
+    // two more cases scored 0 and 6.
+    const auto file = [](const char* yes, const char* no, const char* third = nullptr) {
+        QByteArray text = "truth,score\n";
+        for (const auto& [truth, score] :
+            {std::pair{yes, "3"}, {no, "1"}, {yes, "4"}, {no, "2"}, {no, "3.5"}, {yes, "5"}})
+            text += QByteArray(truth) + "," + score + "\n";
+        if (third)
+            text += QByteArray(third) + ",0\n" + third + ",6\n";
+        return text;
+    };
+    const QStringList none;
+    QTest::newRow("1 and 0") << file("1", "0") << none << 0 << QString() << 3 << 3;
+    QTest::newRow("yes and no") << file("yes", "no") << none << 0 << QString() << 3 << 3;
+    // SPSS codes 1 and 2: neither is suggested, and 1 is not read as the condition.
+    QTest::newRow("1 and 2, as SPSS codes them")
+        << file("2", "1") << none << 2
+        << R"(The truth column "truth" holds "1" (3 cases) and "2" (3 cases) rather than 1 or 0, true or false, )"
+           "yes or no; give --positive with the value that means the condition."
+        << 0 << 0;
+    QTest::newRow("1 and 2 with --positive 2")
+        << file("2", "1") << QStringList{"--positive", "2"} << 0 << QString() << 3 << 3;
+    // Malignant and benign: B, met second, is not the condition.
+    QTest::newRow("M and B") << file("M", "B") << none << 2
+                             << R"(holds "B" (3 cases) and "M" (3 cases) rather than 1 or 0)" << 0 << 0;
+    QTest::newRow("M and B with --positive M")
+        << file("M", "B") << QStringList{"--positive", "M"} << 0 << QString() << 3 << 3;
+    QTest::newRow("a word that means the condition")
+        << file("Disease", "healthy") << none << 2
+        << "give --positive with the value that means the condition, such as --positive Disease." << 0 << 0;
+    QTest::newRow("a value --positive does not name")
+        << file("M", "B") << QStringList{"--positive", "malignant"} << 2
+        << R"(--positive malignant: the truth column "truth" holds no such value; it holds "B" (3 cases) and "M" (3 )"
+           "cases)."
+        << 0 << 0;
+    QTest::newRow("three values") << file("1", "0", "2") << none << 2
+                                  << R"(holds "0" (3 cases), "1" (3 cases) and "2" (2 cases), more than the two )"
+                                     "values of a condition and its absence; give --positive with the value that "
+                                     "means the condition and --negative with those that mean its absence"
+                                  << 0 << 0;
+    QTest::newRow("three values, --positive alone")
+        << file("1", "0", "2") << QStringList{"--positive", "1"} << 2
+        << "with --positive 1, give --negative with the values that mean its absence" << 0 << 0;
+    QTest::newRow("three values, --negative alone")
+        << file("1", "0", "2") << QStringList{"--negative", "0"} << 2 << "--negative needs --positive" << 0 << 0;
+    QTest::newRow("three values, the third left out")
+        << file("1", "0", "2") << QStringList{"--positive", "1", "--negative", "0"} << 0
+        << R"(2 rows whose truth is neither the --positive value nor a --negative one were left out: "2" (2 cases).)"
+        << 3 << 3;
+    QTest::newRow("three values, two meaning its absence")
+        << file("1", "0", "2") << QStringList{"--positive", "1", "--negative", "0,2"} << 0 << QString() << 3 << 5;
+    QTest::newRow("one value named twice") << file("1", "0", "2") << QStringList{"--positive", "1", "--negative", "1.0"}
+                                           << 2 << "--positive 1 and --negative 1.0 name the same value" << 0 << 0;
+    QByteArray scoresAsTruth = "truth,score\n";
+    for (int i = 0; i < 40; ++i)
+        scoresAsTruth += QByteArray::number(0.5 + i) + "," + QByteArray::number(i % 2) + "\n";
+    QTest::newRow("a column of scores as the truth")
+        << scoresAsTruth << none << 2
+        << R"(The truth column "truth" holds more than 32 different values, such as "0.5", "1.5" and "2.5", so it )"
+           "seems not to say which cases have the condition; give --truth the column that does."
+        << 0 << 0;
+    QTest::newRow("one class only") << QByteArray("truth,score\n1,0.5\n1,0.7\n") << none << 1
+                                    << R"(There are no cases without the condition; an ROC analysis needs at least )"
+                                       R"(one case with the condition and one without. The truth column "truth" )"
+                                       R"(holds "1" (2 cases).)"
+                                    << 0 << 0;
+}
+
+void TestCliRoc::truthCodings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(int, positives);
+    QFETCH(int, negatives);
+    const Run run =
+        cli(QStringList{"scores", "-", "--truth", "truth", "--score", "score", "--json"} + args, file.toStdString());
+    QCOMPARE(run.status, status);
+    if (status != 0) {
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY2(!run.err.contains("such as --positive B") && !run.err.contains("such as --positive 2") &&
+                !run.err.contains("such as --positive 1."),
+            qPrintable(run.err)); // no value suggested by its place in the file
+        return;
+    }
+    const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(json["n_positive"].toInt(), positives);
+    QCOMPARE(json["n_negative"].toInt(), negatives);
+    // The condition on the cases scoring 3, 4 and 5, never the other way round.
+    const double auc = json["scores"].toArray()[0].toObject()["auc"].toDouble();
+    QCOMPARE(auc, negatives == 3 ? 8.0 / 9 : 11.0 / 15); // 0 and 6 among those without
+    const QStringList notes = json["notes"].toVariant().toStringList();
+    if (message.isEmpty())
+        QCOMPARE(notes, QStringList());
+    else
+        QVERIFY2(notes.contains(message), qPrintable(notes.join('\n')));
 }
 
 void TestCliRoc::rowsLeftOutAreCountedAndNamed()
@@ -542,9 +666,16 @@ void TestCliRoc::rowsLeftOutAreCountedAndNamed()
                             "11,maybe,0.5,0.5\n"
                             "12,1,0.8,0.7\n";
     const QStringList columns{"scores", "-", "--truth", "status", "--score", "marker", "--score", "other"};
-    const Run run = cli(columns + QStringList{"--json"}, file.toStdString());
+    // A third truth value, "maybe", is refused until the two classes are named.
+    const Run refused = cli(columns, file.toStdString());
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(refused.err.contains(R"(The truth column "status" holds "0" (4 cases), "1" (5 cases) and "maybe" (1 )"
+                                  "case), more than the two values"),
+        qPrintable(refused.err));
+    const QStringList named = columns + QStringList{"--positive", "1", "--negative", "0"};
+    const Run run = cli(named + QStringList{"--json"}, file.toStdString());
     QCOMPARE(run.status, 1); // rows that could not be read
-    QVERIFY2(run.err.contains("varnelle-cli: 4 rows could not be read and were left out; the notes say which came "
+    QVERIFY2(run.err.contains("varnelle-cli: 3 rows could not be read and were left out; the notes say which came "
                               "first.\n"),
         qPrintable(run.err));
     const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
@@ -554,15 +685,17 @@ void TestCliRoc::rowsLeftOutAreCountedAndNamed()
     QVERIFY2(
         notes.contains("3 rows with an empty truth or score (NA and the like), the first on line 3, were left out."),
         qPrintable(notes.join('\n')));
-    QVERIFY2(notes.contains(R"(4 rows that could not be read were left out; the first, line 9: marker: "high" is )"
+    QVERIFY2(notes.contains(R"(3 rows that could not be read were left out; the first, line 9: marker: "high" is )"
                             "not a number."),
+        qPrintable(notes.join('\n')));
+    QVERIFY2(notes.contains(R"(1 row whose truth is neither the --positive value nor a --negative one was left )"
+                            R"(out: "maybe" (1 case).)"),
         qPrintable(notes.join('\n')));
 
     // Each kind of row on its own, for the reason it gives.
     const std::pair<const char*, const char*> alone[] = {
         {"9,0,0.35,1e400", R"(line 3: other: "1e400" is too large to hold; every score must be a finite number.)"},
         {"10,0,0.2", "line 3: it has 3 fields but the header has 4."},
-        {"11,maybe,0.5,0.5", R"(line 3: status: "maybe" is not 1 or 0, true or false, yes or no)"},
     };
     for (const auto& [row, reason] : alone) {
         const QByteArray one = "id,status,marker,other\n1,1,0.9,0.8\n" + QByteArray(row) + "\n5,0,0.3,0.2\n";
@@ -612,9 +745,12 @@ void TestCliRoc::lowerIsPositiveMirrorsTheScale()
     QStringList tableB = csvLines(contents(dir.filePath("lower.csv")));
     QCOMPARE(tableA.size(), tableB.size());
     QVERIFY(tableA.size() > 50);
+    QCOMPARE(tableA[0], tableB[0]);
     for (qsizetype i = 1; i < tableA.size(); ++i) {
         QStringList rowA = tableA[i].split(',');
         QStringList rowB = tableB[i].split(',');
+        QCOMPARE(rowA.takeFirst(), QString("higher")); // each row's direction
+        QCOMPARE(rowB.takeFirst(), QString("lower"));
         QCOMPARE(rowB.takeFirst().toDouble(), -rowA.takeFirst().toDouble());
         QCOMPARE(rowA, rowB);
     }
@@ -622,6 +758,154 @@ void TestCliRoc::lowerIsPositiveMirrorsTheScale()
     const Run wrongWay = cli({"scores", file, "--truth", "outcome", "--score", "minus_ndka"});
     QVERIFY(wrongWay.out.contains("The area is below 0.5") &&
         wrongWay.out.contains("if lower scores mean the condition, give --lower-is-positive"));
+}
+
+void TestCliRoc::eachScoreInItsOwnDirection_data()
+{
+    // Made-up births shaped like MASS::birthwt (data/generate_roc_directions_reference.R):
+    // a lower mother's weight (lwt) and more premature labours (ptl) both mean a low birth weight.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("lwt"); // the direction each is given
+    QTest::addColumn<QString>("ptl");
+    const QString file = testData("low_weight.csv");
+    const QStringList scores{"--truth", "low", "--score", "lwt", "--score", "ptl"};
+    QTest::newRow("one column named") << QStringList{"scores", file} + scores +
+            QStringList{"--lower-is-positive", "lwt"}
+                                      << "lower"
+                                      << "higher";
+    QTest::newRow("named with =") << QStringList{"scores", file} + scores + QStringList{"--lower-is-positive=LWT"}
+                                  << "lower"
+                                  << "higher";
+    QTest::newRow("bare, before FILE, for every score")
+        << QStringList{"scores"} + scores + QStringList{"--lower-is-positive", file} << "lower"
+        << "lower";
+    QTest::newRow("bare, after FILE") << QStringList{"scores", file, "--lower-is-positive"} + scores << "lower"
+                                      << "lower";
+    QTest::newRow("two columns, a comma list")
+        << QStringList{"scores", file} + scores + QStringList{"--lower-is-positive", "lwt,ptl"} << "lower"
+        << "lower";
+    QTest::newRow("two columns, the option twice")
+        << QStringList{"scores", file, "--lower-is-positive", "ptl", "--lower-is-positive", "lwt"} + scores << "lower"
+        << "lower";
+    QTest::newRow("neither") << QStringList{"scores", file} + scores << "higher"
+                             << "higher";
+}
+
+void TestCliRoc::eachScoreInItsOwnDirection()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, lwt);
+    QFETCH(QString, ptl);
+    const Run run = cli(args + QStringList{"--json"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    const QJsonArray scores = json["scores"].toArray();
+    QCOMPARE(scores[0].toObject()["direction"].toString(), lwt);
+    QCOMPARE(scores[1].toObject()["direction"].toString(), ptl);
+
+    // pROC's roc.test(paired = TRUE, method = "delong") with lwt ">" and ptl "<",
+    // and with both ">" (generate_roc_directions_reference.R).
+    QFile file(testData("roc_directions_reference.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject proc = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject own = proc["own_directions"].toObject();
+    const QJsonObject bothLower = proc["both_lower"].toObject();
+    const QString notes = json["notes"].toVariant().toStringList().join('\n');
+    const QJsonObject comparison = json["comparison"].toObject();
+    if (lwt == "lower" && ptl == "higher") {
+        for (const char* column : {"lwt", "ptl"}) {
+            const QJsonObject ours = scores[QString(column) == "lwt" ? 0 : 1].toObject();
+            QVERIFY(close(ours["auc"].toDouble(), own[column].toObject()["auc"].toDouble()));
+            QVERIFY(close(ours["auc_se"].toDouble(), own[column].toObject()["se"].toDouble()));
+        }
+        for (const char* key : {"se", "z", "p"})
+            QVERIFY2(close(comparison[key].toDouble(), own["comparison"].toObject()[key].toDouble()), key);
+        QVERIFY(close(comparison["auc_difference"].toDouble(), own["comparison"].toObject()["difference"].toDouble()));
+        QCOMPARE(notes, QString());
+    } else if (lwt == "lower" && ptl == "lower") {
+        QVERIFY(close(comparison["p"].toDouble(), bothLower["comparison"].toObject()["p"].toDouble()));
+        // The areas straddle 0.5, and the note says how to give each its direction.
+        QVERIFY2(notes.contains("The areas of lwt and ptl lie on opposite sides of 0.5") &&
+                notes.contains("If higher scores of ptl mean the condition, compare them again with "
+                               "--lower-is-positive lwt, each score in its own direction."),
+            qPrintable(notes));
+        QVERIFY2(notes.contains("ptl: The area is below 0.5: cases with the condition tend to score above the cases "
+                                "without the condition; if higher scores of ptl mean the condition, leave ptl out of "
+                                "--lower-is-positive."),
+            qPrintable(notes));
+    } else {
+        QVERIFY2(notes.contains("compare them again with --lower-is-positive lwt"), qPrintable(notes));
+    }
+
+    // The report names each score's direction where they differ.
+    const Run report = cli(args);
+    if (lwt != ptl)
+        QVERIFY2(report.out.contains("Direction   lwt: lower scores mean the condition; ptl: higher scores mean the "
+                                     "condition") &&
+                report.out.contains("lwt (score ≤)  120 ") && report.out.contains("ptl (score ≥)  1 "),
+            qPrintable(report.out));
+    else
+        QVERIFY2(report.out.contains(lwt == "lower" ? "Direction   lower scores mean the condition"
+                                                    : "Direction   higher scores mean the condition"),
+            qPrintable(report.out));
+}
+
+void TestCliRoc::noBestCutoffAtOrBelowOneHalf()
+{
+    // A score that ranks the cases no better than chance in its direction
+    // has no best cut-off: none at an area below 0.5, nor at exactly 0.5.
+    const QString file = testData("low_weight.csv");
+    Run run = cli({"scores", file, "--truth", "low", "--score", "ptl", "--lower-is-positive", "--json"});
+    QCOMPARE(run.status, 0);
+    QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QJsonObject ptl = json["scores"].toArray()[0].toObject();
+    QVERIFY(ptl["auc"].toDouble() < 0.5);
+    QVERIFY(ptl["youden"].isNull());
+    QVERIFY2(json["notes"].toVariant().toStringList().contains(
+                 "ptl: No best cut-off is given, as the area is below 0.5: in the direction set, the score ranks the "
+                 "cases worse than chance. With the direction set the other way its area is above 0.5, and its best "
+                 "cut-off is found."),
+        qPrintable(run.out));
+    run = cli({"scores", file, "--truth", "low", "--score", "ptl", "--lower-is-positive"});
+    QVERIFY2(!run.out.contains("Best cut-off"), qPrintable(run.out)); // no table of absent marks
+    QVERIFY(run.out.contains("cases with the condition tend to score above the cases without the condition"));
+
+    run = cli({"scores", "-", "--truth", "t", "--score", "s", "--json"}, "t,s\n1,1\n1,2\n0,1\n0,2\n");
+    json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(json["scores"].toArray()[0].toObject()["auc"].toDouble(), 0.5);
+    QVERIFY(json["scores"].toArray()[0].toObject()["youden"].isNull());
+    QVERIFY(
+        json["notes"].toVariant().toStringList().join(' ').contains("No best cut-off is given, as the area is 0.5"));
+
+    // With two scores, the one above 0.5 keeps its cut-off, the other shows absent marks.
+    run = cli({"scores", file, "--truth", "low", "--score", "lwt", "--score", "ptl", "--lower-is-positive"});
+    QVERIFY2(run.out.contains("lwt                     120        0.5085       0.7000       0.2085") &&
+            run.out.contains("ptl                     —          —            —            —"),
+        qPrintable(run.out));
+}
+
+void TestCliRoc::ratingFitsThatExistAreReported()
+{
+    // Signal ratings all in the middle category: the equal-variance fit has a
+    // finite maximum (d′ 0, G² 84.56 on 3 df: data/binormal_limits_reference.json),
+    // the unequal-variance one none, as b grows without bound.
+    Run run = cli({"ratings", "--signal", "0,0,50,0,0", "--noise", "10,10,10,10,10", "--json"});
+    QCOMPARE(run.status, 0);
+    QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    const QJsonObject equal = json["equal_variance"].toObject();
+    QVERIFY(std::abs(equal["d_prime"].toDouble()) < 1e-9);
+    QVERIFY(std::abs(equal["g2"].toDouble() - 84.562091) < 1e-5);
+    QCOMPARE(equal["df"].toInt(), 3);
+    QVERIFY(json["unequal_variance"].isNull());
+    QVERIFY2(json["notes"].toVariant().toStringList().join(' ').contains(
+                 "its likelihood keeps rising as the zROC slope b grows without bound"),
+        qPrintable(run.out));
+    // Signal ratings in the extreme categories only: b → 0, not points on the edges.
+    run = cli({"ratings", "--signal", "10,0,0,0,90", "--noise", "60,10,10,10,10"});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains("its likelihood keeps rising as the zROC slope b falls towards 0") &&
+            !run.out.contains("edge"),
+        qPrintable(run.out));
 }
 
 void TestCliRoc::cutoffTableIsWrittenWholeOrNotAtAll()
@@ -648,20 +932,20 @@ void TestCliRoc::cutoffTableIsWrittenWholeOrNotAtAll()
     QStringList lines = csvLines(contents(table));
     QCOMPARE(lines.size(), 51);
     QCOMPARE(lines[0],
-        QString("threshold,true_positives,false_negatives,false_positives,true_negatives,sensitivity,"
+        QString("direction,threshold,true_positives,false_negatives,false_positives,true_negatives,sensitivity,"
                 "sensitivity_ci_low,sensitivity_ci_high,specificity,specificity_ci_low,specificity_ci_high,"
                 "lr_positive,lr_negative,youden_j,ppv,npv"));
     // 2.07 is the highest s100b, of one poor outcome: LR+ is infinite, an empty field.
-    QVERIFY2(lines[1].startsWith("2.07,1,40,0,72,0.024390243902439025,"), qPrintable(lines[1]));
-    QCOMPARE(lines[1].split(',')[11], QString());
-    QVERIFY2(lines[50].startsWith("0.03,41,0,72,0,1,"), qPrintable(lines[50]));
+    QVERIFY2(lines[1].startsWith("higher,2.07,1,40,0,72,0.024390243902439025,"), qPrintable(lines[1]));
+    QCOMPARE(lines[1].split(',')[12], QString());
+    QVERIFY2(lines[50].startsWith("higher,0.03,41,0,72,0,1,"), qPrintable(lines[50]));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"cutoffs.csv"});
 
     // Two scores: one file, each row led by its score's column.
     run = cli(s100b + QStringList{"--score", "ndka", "--cutoffs", table, "--confidence", "0.9", "--interval", "exact"});
     QCOMPARE(run.status, 0);
     lines = csvLines(contents(table));
-    QVERIFY(lines[0].startsWith("score,threshold,true_positives,"));
+    QVERIFY(lines[0].startsWith("score,direction,threshold,true_positives,"));
     QVERIFY(lines[0].endsWith(",youden_j"));
     const qsizetype firstTable = lines.filter(QRegularExpression("^s100b,")).size();
     const qsizetype secondTable = lines.filter(QRegularExpression("^ndka,")).size();

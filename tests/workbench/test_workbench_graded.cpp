@@ -155,6 +155,8 @@ private slots:
     void scoreFilesAsPeopleWriteThem();
     void aBadScoreFileSaysWhy_data();
     void aBadScoreFileSaysWhy();
+    void truthValuesAsTheLibraryReadsThem();
+    void eachScoreHasItsOwnDirection();
     void cutoffKeysVisitEveryScore();
     void cutoffFeedsTheTwoByTwo();
     void youdenPointAndItsButton();
@@ -587,7 +589,7 @@ void TestWorkbenchGraded::scoreFilesAsPeopleWriteThem_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("truth");
     QTest::addColumn<QString>("score");
-    QTest::addColumn<QString>("positive");
+    QTest::addColumn<QString>("positive"); // the value chosen for the user, or by the test when it is not
     QTest::addColumn<int>("cases");
     QTest::addColumn<QString>("note");
     // pandas' to_csv: the index first, its header empty.
@@ -629,6 +631,14 @@ void TestWorkbenchGraded::scoreFilesAsPeopleWriteThem()
     // The columns are found by their names and their contents.
     QCOMPARE(truthList->currentText(), truth);
     QCOMPARE(scoreList->currentText(), score);
+    if (QString(QTest::currentDataTag()) == QLatin1String("R write.csv")) {
+        // Good and Poor: neither plainly means the condition, so the user chooses.
+        QCOMPARE(positiveList->currentIndex(), 0);
+        QVERIFY2(
+            source()->message().contains(QStringLiteral("“Condition when truth is”")), qPrintable(source()->message()));
+        positiveList->setCurrentIndex(positiveList->findData(positive));
+        QTRY_VERIFY(!source()->loading());
+    }
     QCOMPARE(positiveList->currentData().toString(), positive);
     QVERIFY2(source()->scores(), qPrintable(source()->message()));
 
@@ -699,6 +709,113 @@ void TestWorkbenchGraded::aBadScoreFileSaysWhy()
     Picture* roc = shown(GradedMode::Tab::RocCurve);
     QVERIFY(pointsOf(roc, QStringLiteral("empirical")).isEmpty());
     QVERIFY(roc->caption().contains(message));
+}
+
+void TestWorkbenchGraded::truthValuesAsTheLibraryReadsThem()
+{
+    auto* positive = window->findChild<QComboBox*>(QStringLiteral("positive_value"));
+    auto* negative = window->findChild<QComboBox*>(QStringLiteral("negative_value"));
+    auto* line = window->findChild<QLabel*>(QStringLiteral("scoresMessage"));
+    QVERIFY(positive && negative && line);
+    const auto items = [](const QComboBox* box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+
+    // Malignant and benign: listed in order, and neither chosen for the user.
+    openScores(writeFile(files, QStringLiteral("mb.csv"), "diagnosis,radius\nM,17\nB,12\nB,13\nM,20\nB,11\n"));
+    QCOMPARE(items(positive), (QStringList{"1, true or yes", "B", "M"}));
+    QCOMPARE(positive->currentIndex(), 0);
+    QVERIFY(!source()->scores());
+    QVERIFY2(line->text().contains(R"(holds "B" (3 cases) and "M" (2 cases))") &&
+            line->text().contains(QStringLiteral("under “Condition when truth is”")) && !line->text().contains("--"),
+        qPrintable(line->text()));
+    positive->setCurrentIndex(positive->findData(QStringLiteral("M")));
+    QTRY_VERIFY(!source()->loading());
+    QVERIFY2(source()->scores(), qPrintable(source()->message()));
+    QCOMPARE(source()->scores()->analysis.positives, std::uint64_t(2));
+    QCOMPARE(source()->scores()->analysis.columns.front().auc.auc, 1.0);
+
+    // A word that plainly means the condition is chosen.
+    openScores(writeFile(files, QStringLiteral("words.csv"), "status,marker\nhealthy,1\ndisease,3\nhealthy,2\n"));
+    QCOMPARE(positive->currentData().toString(), QStringLiteral("disease"));
+    QVERIFY(source()->scores());
+
+    // Three values: the one that means the absence of the condition is asked for, then the rest left out.
+    openScores(writeFile(files, QStringLiteral("grades.csv"), "grade,score\n0,1\n1,3\n2,5\n0,2\n1,4\n2,0\n"));
+    QVERIFY(!negative->isEnabled());
+    positive->setCurrentIndex(positive->findData(QStringLiteral("1")));
+    QTRY_VERIFY(!source()->loading());
+    QVERIFY(negative->isEnabled());
+    QVERIFY(!source()->scores());
+    QVERIFY2(line->text().contains(QStringLiteral("with 1 chosen, choose the value that means its absence under "
+                                                  "“No condition when truth is”")) &&
+            !line->text().contains("--"),
+        qPrintable(line->text()));
+    negative->setCurrentIndex(negative->findData(QStringLiteral("1")));
+    QVERIFY(source()->message().contains(QStringLiteral("No condition when truth is: choose a value other than")));
+    negative->setCurrentIndex(negative->findData(QStringLiteral("0")));
+    QTRY_VERIFY(!source()->loading());
+    QVERIFY2(source()->scores(), qPrintable(source()->message()));
+    QCOMPARE(source()->scores()->analysis.positives + source()->scores()->analysis.negatives, std::uint64_t(4));
+    const QString notes = window->graded()->results()->notes()->text();
+    QVERIFY2(notes.contains(QStringLiteral("2 rows whose truth is neither the value chosen under “Condition when truth "
+                                           "is” nor the one under “No condition when truth is” were left out")) &&
+            !notes.contains("--"),
+        qPrintable(notes));
+}
+
+void TestWorkbenchGraded::eachScoreHasItsOwnDirection()
+{
+    // Made-up births shaped like MASS::birthwt: lower weights (lwt) and more
+    // premature labours (ptl) both mean a low birth weight.
+    const QString path = writeFile(files, QStringLiteral("low_weight.csv"),
+        readAll(qEnvironmentVariable("VARNELLE_TEST_DATA") + "/low_weight.csv").toUtf8());
+    openScores(path);
+    auto* score = window->findChild<QComboBox*>(QStringLiteral("score_column"));
+    auto* second = window->findChild<QComboBox*>(QStringLiteral("second_score_column"));
+    QVERIFY(score && second);
+    // Each score's box is the Tab after its list.
+    QCOMPARE(score->nextInFocusChain()->accessibleName(), QStringLiteral("lower scores mean the condition"));
+    QCOMPARE(second->nextInFocusChain()->accessibleName(), QStringLiteral("lower second scores mean the condition"));
+    score->setCurrentIndex(score->findText(QStringLiteral("lwt")));
+    second->setCurrentIndex(second->findText(QStringLiteral("ptl")));
+    source()->setLowerIsPositive(true, 0);
+    QTRY_VERIFY(!source()->loading());
+    const analysis::ScoreAnalysis* analysed = &source()->scores()->analysis;
+    QCOMPARE(analysed->columns[0].direction, analysis::ScoreDirection::LowerIsPositive);
+    QCOMPARE(analysed->columns[1].direction, analysis::ScoreDirection::HigherIsPositive);
+    // pROC's roc.test with lwt ">" and ptl "<" (data/generate_roc_directions_reference.R).
+    QCOMPARE(textOf(rocTable(), 4, 1), QStringLiteral("0.9535"));
+    auto* bestCutoffs = window->findChild<QTableWidget*>(QStringLiteral("Best cut-offs"));
+    QVERIFY(bestCutoffs);
+    QCOMPARE(bestCutoffs->horizontalHeaderItem(0)->text(), QStringLiteral("Best cut-off"));
+    QCOMPARE(textOf(bestCutoffs, 0, 0), QStringLiteral("best cut-off, lwt (score ≤)"));
+    QCOMPARE(textOf(bestCutoffs, 1, 0), QStringLiteral("best cut-off, ptl (score ≥)"));
+    QCOMPARE(valueOf(bestCutoffs, 0, 1), 120.0);
+
+    // Both lower: ptl's area falls below 0.5, it loses its best cut-off, and
+    // the notes say, in the window's words, which box to tick.
+    source()->setLowerIsPositive(true, 1);
+    QTRY_VERIFY(!source()->loading());
+    analysed = &source()->scores()->analysis;
+    QVERIFY(analysed->columns[1].auc.auc < 0.5 && !analysed->columns[1].youden);
+    QCOMPARE(bestCutoffs->horizontalHeaderItem(0)->text(), QStringLiteral("Best cut-off (score ≤)"));
+    QVERIFY(bestCutoffs->item(1, 1)->toolTip().contains(QStringLiteral("notes say why")));
+    const QString notes = window->graded()->results()->notes()->text();
+    QVERIFY2(notes.contains(QStringLiteral("compare them again with “Lower is positive” ticked for lwt alone")) &&
+            notes.contains(QStringLiteral("clear “Lower is positive” for ptl")) && !notes.contains("--"),
+        qPrintable(notes));
+
+    // A first score without a best cut-off: the slider starts at one end and the button waits.
+    score->setCurrentIndex(score->findText(QStringLiteral("ptl")));
+    second->setCurrentIndex(0);
+    QTRY_VERIFY(!source()->loading());
+    QCOMPARE(source()->youdenIndex(), -1);
+    QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("youden"))->isEnabled());
+    QVERIFY(source()->cutoff());
 }
 
 void TestWorkbenchGraded::cutoffKeysVisitEveryScore()
@@ -1007,7 +1124,8 @@ void TestWorkbenchGraded::accessibleNamesAndKeys()
     chooseRatings();
     QCOMPARE(editor()->cell({true, 0})->accessibleName(), QStringLiteral("signal counts, rating 1 of 5"));
     QCOMPARE(editor()->cell({false, 4})->accessibleName(), QStringLiteral("noise counts, rating 5 of 5"));
-    for (const char* name : {"score column", "truth column", "cut-off", "second score column", "positive value"}) {
+    for (const char* name : {"score column", "truth column", "cut-off", "second score column", "positive value",
+             "negative value", "lower scores mean the condition", "lower second scores mean the condition"}) {
         bool found = false;
         for (const QWidget* widget : window->findChildren<QWidget*>())
             found = found || widget->accessibleName() == QLatin1String(name);
@@ -1107,10 +1225,12 @@ void TestWorkbenchGraded::remembersChoicesNotData()
     typeTable({"1", "2", "3", "4", "5", "6"}, {"6", "5", "4", "3", "2", "1"});
     window->graded()->choose(GradedMode::Kind::Scores);
     window->graded()->scores()->setLowerIsPositive(true);
+    window->graded()->scores()->setLowerIsPositive(true, 1);
     window->close();
     window = std::make_unique<WorkbenchWindow>();
     QCOMPARE(window->graded()->ratings()->categories(), 6);
     QVERIFY(window->graded()->scores()->lowerIsPositive());
+    QVERIFY(window->graded()->scores()->lowerIsPositive(1));
     QCOMPARE(window->graded()->ratings()->cell({true, 0})->text(), QString());
     QCOMPARE(window->graded()->kind(), GradedMode::Kind::YesNo);
 }
