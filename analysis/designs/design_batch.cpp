@@ -1,5 +1,6 @@
 #include "analysis/designs/design_batch.h"
 
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_reading.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/numbers/report_text.h"
@@ -81,7 +82,7 @@ RowOutcome DesignBatch::analyseRow(const std::vector<std::string>& fields, Numbe
     row.text(correctionName(options_.correction));
     row.number(options_.confidence);
     row.number(result.proportionCorrect);
-    if (result.design == Design::SameDifferent)
+    if (designEntry(result.design).takesModel)
         row.empty();
     else
         row.number(result.usedProportion.value);

@@ -26,7 +26,7 @@ void writeInput(JsonWriter& json, const DesignCase& input)
 
 std::string inputText(const DesignCase& input)
 {
-    if (input.design == Design::SameDifferent)
+    if (designEntry(input.design).takesModel)
         return counted(input.hits.value_or(0), "hit", "hits") + ", " +
             counted(input.misses.value_or(0), "miss", "misses") + ", " +
             counted(input.falseAlarms.value_or(0), "false alarm", "false alarms") + ", " +
@@ -52,11 +52,11 @@ void writeDesignKeys(
 {
     json.key("design");
     json.string(designName(design));
-    if (design == Design::MultipleAfc) {
+    if (designEntry(design).takesAlternatives) {
         json.key("alternatives");
         json.integer(alternatives.value_or(0));
     }
-    if (design == Design::SameDifferent) {
+    if (designEntry(design).takesModel) {
         json.key("model");
         if (model)
             json.string(modelName(*model));
@@ -109,7 +109,7 @@ std::string designReport(const DesignCase& input, const DesignResult& result, Re
         {"proportion correct", rounded(result.proportionCorrect, digits)},
         {"chance", rounded(result.chance, digits)},
     };
-    if (result.design != Design::SameDifferent && result.usedProportion.value != result.proportionCorrect)
+    if (!designEntry(result.design).takesModel && result.usedProportion.value != result.proportionCorrect)
         rows.push_back({"used proportion correct", rounded(result.usedProportion.value, digits)});
     std::vector<std::string> dPrime{
         "d′", roundedOrAbsent(result.dPrime, digits), intervalText(result.dPrimeCi, digits)};

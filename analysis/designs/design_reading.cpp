@@ -1,5 +1,7 @@
 #include "analysis/designs/design_reading.h"
 
+#include "analysis/designs/design_catalogue.h"
+
 #include "analysis/files/header_binding.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/two_by_two/case_reading.h"
@@ -21,14 +23,19 @@ std::string quoted(const std::string& text)
     return quotedForMessage(text);
 }
 
+// Every name a design answers to, for the nearest to a mistyped one.
 const std::vector<std::string>& knownDesignNames()
 {
-    static const std::vector<std::string> names{
-        "2afc", "mafc", "triangle", "oddity", "duo-trio", "tetrad", "abx", "same-different"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const DesignEntry& entry : designCatalogue()) {
+            all.emplace_back(entry.id);
+            all.insert(all.end(), entry.spellings.begin(), entry.spellings.end());
+        }
+        return all;
+    }();
     return names;
 }
-
-const char* const designNames = "2afc, mafc, triangle, duo-trio, tetrad, abx or same-different";
 
 } // namespace
 
@@ -36,13 +43,13 @@ std::variant<DesignCase, DesignProblem> readDesignCase(const DesignTexts& texts,
 {
     DesignCase input;
     if (!given(texts.design))
-        return DesignProblem{DesignField::Design, std::string("design: missing; give one of ") + designNames + "."};
+        return DesignProblem{DesignField::Design, "design: missing; give one of " + designIdList() + "."};
     const auto named = designFromName(*texts.design);
     if (!named) {
         std::string message = "design: " + quoted(*texts.design) + " is not a design; ";
         if (const auto closest = closestName(foldedHeaderName(*texts.design), knownDesignNames()))
             return DesignProblem{DesignField::Design, message + "did you mean " + *closest + "?"};
-        return DesignProblem{DesignField::Design, message + "give one of " + designNames + "."};
+        return DesignProblem{DesignField::Design, message + "give one of " + designIdList() + "."};
     }
     input.design = named->design;
 
