@@ -2,11 +2,11 @@
 
 #include "analysis/designs/d_prime_comparison.h"
 #include "analysis/designs/design_exports.h"
+#include "analysis/files/batch.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/files/header_binding.h"
 #include "analysis/numbers/number_reading.h"
 #include "cli/analysis_options.h"
-#include "cli/design_command.h"
 #include "cli/input_file.h"
 
 #include <CLI/CLI.hpp>
@@ -63,20 +63,16 @@ Estimates fromFile(std::istream& in, const std::optional<std::string>& labelColu
 {
     Estimates estimates;
     analysis::CsvReader reader(in, 1 << 20, 0);
-    analysis::CsvRecord record;
-    do {
-        if (!reader.next(record)) {
-            estimates.problem = "The file is empty; it needs a header row naming its columns.";
-            return estimates;
-        }
-    } while (record.problem.empty() &&
-        std::all_of(
-            record.fields.begin(), record.fields.end(), [](const std::string& f) { return analysis::isEmptyCell(f); }));
-    if (!record.problem.empty()) {
-        estimates.problem = "The header row is malformed: " + record.problem;
+    auto headerRow = analysis::readHeaderRow(reader);
+    if (const auto* problem = std::get_if<std::string>(&headerRow)) {
+        estimates.problem = *problem;
         return estimates;
     }
-    analysis::HeaderBinding header(record.fields, {});
+    // The label column chosen is read as an input of its own.
+    std::vector<analysis::ColumnChoice> choices;
+    if (labelColumn)
+        choices.emplace_back("label", *labelColumn);
+    analysis::HeaderBinding header(std::get<std::vector<std::string>>(headerRow), choices);
     std::optional<std::size_t> columns[3];
     const analysis::InputColumn inputs[] = {{"d_prime", {"dprime", "d"}}, {"d_prime_se", {"se", "standard_error"}}};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -89,12 +85,15 @@ Estimates fromFile(std::istream& in, const std::optional<std::string>& labelColu
     }
     // The label: the column chosen, else the first of these names the file has.
     const std::vector<std::string> labelNames = labelColumn
-        ? std::vector<std::string>{analysis::foldedHeaderName(*labelColumn)}
+        ? std::vector<std::string>{"label"}
         : std::vector<std::string>{"label", "id", "name", "participant", "subject", "session", "condition", "group"};
-    for (const std::string& name : labelNames)
-        for (std::size_t i = 0; i < record.fields.size() && !columns[2]; ++i)
-            if (analysis::foldedHeaderName(record.fields[i]) == name)
-                columns[2] = i;
+    for (const std::string& name : labelNames) {
+        const auto found = header.find({name, {}});
+        if (const auto* column = std::get_if<std::optional<std::size_t>>(&found); column && *column) {
+            columns[2] = *column;
+            break;
+        }
+    }
     if (!columns[0] || !columns[1]) {
         estimates.problem = "The header must name the columns d_prime and d_prime_se, as a batch's output does.";
         return estimates;
@@ -104,6 +103,7 @@ Estimates fromFile(std::istream& in, const std::optional<std::string>& labelColu
         return estimates;
     }
     const analysis::NumberStyle style{reader.separator() != ',', false};
+    analysis::CsvRecord record;
     while (reader.next(record)) {
         const auto field = [&](std::size_t column) -> std::string {
             return column < record.fields.size() ? record.fields[column] : std::string();
@@ -157,16 +157,14 @@ CompareCommand::CompareCommand(CLI::App& parent)
     app_->add_option("--confidence", confidence_, "Confidence level of the pairs' intervals")
         ->type_name("P")
         ->capture_default_str();
-    app_->add_flag("--json", json_, "Print one JSON object instead of the report");
-    app_->add_option("--digits", digits_, "Decimal places of the report's numbers (default 4), or full")
-        ->type_name("N|full");
+    output_.addTo(*app_);
 }
 
 int CompareCommand::run(const Streams& streams)
 {
-    const auto digits = reportDigits(digits_);
-    if (!digits)
-        return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
+    const auto digits = output_.digits();
+    if (const auto* problem = std::get_if<std::string>(&digits))
+        return usageError(streams, *problem);
     const auto confidence = analysis::readNumberText(confidence_);
     if (confidence.index() != 0)
         return usageError(streams, "--confidence must be between 0 and 1, such as 0.95.");
@@ -207,8 +205,9 @@ int CompareCommand::run(const Streams& streams)
         comparison.notes.insert(comparison.notes.begin(),
             analysis::groupedNumber(estimates.skipped) + (estimates.skipped == 1 ? " row was" : " rows were") +
                 " left out for want of a d′ or its standard error.");
-    streams.out << (json_ ? analysis::comparisonJson(comparison)
-                          : analysis::comparisonReport(estimates.list, comparison, *digits));
+    streams.out << (output_.json()
+            ? analysis::comparisonJson(comparison)
+            : analysis::comparisonReport(estimates.list, comparison, std::get<analysis::ReportDigits>(digits)));
     return exitSuccess;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/command.h"
+#include "cli/output_options.h"
 
 #include <optional>
 #include <string>
@@ -26,8 +27,7 @@ private:
     std::optional<std::string> labels_;
     std::optional<std::string> labelColumn_;
     std::string confidence_ = "0.95";
-    bool json_ = false;
-    std::string digits_ = "4";
+    OutputOptions output_;
 };
 
 } // namespace varnelle::cli

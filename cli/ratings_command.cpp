@@ -62,25 +62,19 @@ RatingsCommand::RatingsCommand(CLI::App& parent)
         ->type_name("M1,...,MK")
         ->group(table);
     options_.addTo(*app_, {false, false});
-    app_->add_flag("--json", json_, "Print one JSON object instead of the report")->group("Output");
-    digitsOption_ = app_->add_option("--digits", digits_,
-                            "Decimal places of the report's numbers (default 4), or full for every digit")
-                        ->type_name("N|full")
-                        ->group("Output");
+    output_.addTo(*app_);
 }
 
 bool RatingsCommand::anyGiven() const
 {
-    return !signal_.empty() || !noise_.empty() || options_.given() || json_ || (digitsOption_->count() > 0);
+    return !signal_.empty() || !noise_.empty() || options_.given() || output_.given();
 }
 
 int RatingsCommand::run(const Streams& streams)
 {
-    const auto digits = reportDigits(digits_);
-    if (!digits)
-        return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
-    if (json_ && (digitsOption_->count() > 0))
-        return usageError(streams, "--digits is for the report; --json always gives every digit.");
+    const auto digits = output_.digits();
+    if (const auto* problem = std::get_if<std::string>(&digits))
+        return usageError(streams, *problem);
     if (signal_.empty() || noise_.empty())
         return usageError(streams,
             std::string("ratings needs ") +
@@ -107,8 +101,9 @@ int RatingsCommand::run(const Streams& streams)
     if (const auto* problem = std::get_if<analysis::RocProblem>(&outcome))
         return inputError(streams, problem->message);
     const auto& analysis = std::get<analysis::RatingAnalysis>(outcome);
-    streams.out << (json_ ? analysis::ratingJson(analysis)
-                          : analysis::ratingReport(table, analysis, confidence, *digits));
+    streams.out << (output_.json()
+            ? analysis::ratingJson(analysis)
+            : analysis::ratingReport(table, analysis, confidence, std::get<analysis::ReportDigits>(digits)));
     return exitSuccess;
 }
 

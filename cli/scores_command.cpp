@@ -76,20 +76,14 @@ ScoresCommand::ScoresCommand(CLI::App& parent)
             "--cutoffs", cutoffs_, "Write every threshold's 2×2 measures to this CSV file, replaced only once complete")
         ->type_name("OUT.csv")
         ->group(output);
-    app_->add_flag("--json", json_, "Print one JSON object instead of the report")->group(output);
-    digitsOption_ = app_->add_option("--digits", digits_,
-                            "Decimal places of the report's numbers (default 4), or full for every digit")
-                        ->type_name("N|full")
-                        ->group("Output");
+    output_.addTo(*app_);
 }
 
 int ScoresCommand::run(const Streams& streams)
 {
-    const auto digits = reportDigits(digits_);
-    if (!digits)
-        return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
-    if (json_ && (digitsOption_->count() > 0))
-        return usageError(streams, "--digits is for the report; --json always gives every digit.");
+    const auto digits = output_.digits();
+    if (const auto* problem = std::get_if<std::string>(&digits))
+        return usageError(streams, *problem);
     if (!truth_)
         return usageError(streams,
             "scores needs --truth COLUMN, the column that says which cases have the condition (1 or 0, true or "
@@ -185,7 +179,8 @@ int ScoresCommand::run(const Streams& streams)
                     (tables.size() > 1 ? " of both scores" : "") + " to " + cutoffs_ + ".");
         }
 
-        streams.out << (json_ ? analysis::scoreJson(analysed) : analysis::scoreReport(analysed, *digits));
+        streams.out << (output_.json() ? analysis::scoreJson(analysed)
+                                       : analysis::scoreReport(analysed, std::get<analysis::ReportDigits>(digits)));
         if (file.unreadable == 0)
             return exitSuccess;
         say(streams,

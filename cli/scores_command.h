@@ -2,6 +2,7 @@
 
 #include "cli/analysis_options.h"
 #include "cli/command.h"
+#include "cli/output_options.h"
 
 #include <optional>
 #include <string>
@@ -30,9 +31,7 @@ private:
     std::string cutoffs_;
     std::string delimiter_;
     AnalysisOptions options_;
-    bool json_ = false;
-    std::string digits_ = "4";
-    CLI::Option* digitsOption_ = nullptr;
+    OutputOptions output_;
 };
 
 } // namespace varnelle::cli

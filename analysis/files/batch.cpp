@@ -198,11 +198,8 @@ std::vector<std::string> outputColumnNames(
     return names;
 }
 
-std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream& out, BatchKind& kind,
-    const BatchSettings& settings, const BatchStart& start, const BatchProgress& progress)
+std::variant<std::vector<std::string>, std::string> readHeaderRow(CsvReader& reader)
 {
-    BatchSummary summary;
-    CsvReader reader(in, 1 << 20, settings.separator);
     CsvRecord header;
     do {
         if (!reader.next(header))
@@ -213,6 +210,41 @@ std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream&
     // Empty cells past the last name: a spreadsheet's, not columns.
     while (header.fields.size() > 1 && allBlank({header.fields.back()}))
         header.fields.pop_back();
+    return std::move(header.fields);
+}
+
+std::string oneRowTable(const std::vector<std::pair<std::string, std::string>>& inputs,
+    const std::vector<std::string>& resultColumns, const std::function<void(RowWriter&)>& writeResults,
+    TableFormat format)
+{
+    std::vector<std::string> inputNames;
+    for (const auto& input : inputs)
+        inputNames.push_back(input.first);
+    std::vector<std::string> results = resultColumns;
+    results.emplace_back("error");
+    const std::vector<std::string> names = outputColumnNames(inputNames, results);
+    const TableLayout layout(format, names, std::vector<bool>(names.size(), true));
+    std::string text = layout.header();
+    RowWriter row(layout, text);
+    for (const auto& input : inputs)
+        row.text(input.second);
+    writeResults(row);
+    row.emptyUntil(names.size() - 1);
+    row.text({});
+    row.finish();
+    return text;
+}
+
+std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream& out, BatchKind& kind,
+    const BatchSettings& settings, const BatchStart& start, const BatchProgress& progress)
+{
+    BatchSummary summary;
+    CsvReader reader(in, 1 << 20, settings.separator);
+    auto headerRow = readHeaderRow(reader);
+    if (const auto* problem = std::get_if<std::string>(&headerRow))
+        return *problem;
+    CsvRecord header;
+    header.fields = std::move(std::get<std::vector<std::string>>(headerRow));
 
     HeaderBinding binding(header.fields, settings.choices);
     if (auto problem = binding.unusedChoice(kind.inputs()))

@@ -14,6 +14,8 @@
 
 namespace varnelle::analysis {
 
+class CsvReader;
+
 // What one row of a batch came to.
 struct RowOutcome {
     std::string error; // why the row could not be analysed; empty when it was
@@ -79,6 +81,20 @@ struct BatchSummary {
 // setting does not fit it.
 std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream& out, BatchKind& kind,
     const BatchSettings& settings, const BatchStart& start = {}, const BatchProgress& progress = {});
+
+// The header row of a batch file: its first row that is not blank, without
+// the empty cells a spreadsheet leaves past its last name; or why there is
+// none ("The file is empty; …", "The header row is malformed: …").
+std::variant<std::vector<std::string>, std::string> readHeaderRow(CsvReader& reader);
+
+// The table runBatch() writes for a file of one row whose cells are these
+// texts under these names, from a result already found: the input columns,
+// the result columns written by writeResults (as the kind's analyseRow()
+// writes them), and an empty error column. So that an export of one case
+// is byte for byte the batch's, without analysing it again.
+std::string oneRowTable(const std::vector<std::pair<std::string, std::string>>& inputs,
+    const std::vector<std::string>& resultColumns, const std::function<void(RowWriter&)>& writeResults,
+    TableFormat format = TableFormat::Csv);
 
 // The output's column names: the input's names as they are, then the
 // results', then "error". A name that would appear a second time, compared

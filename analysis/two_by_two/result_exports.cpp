@@ -1,8 +1,11 @@
 #include "analysis/two_by_two/result_exports.h"
 
+#include "analysis/files/batch.h"
 #include "analysis/files/json_writer.h"
 #include "analysis/files/table_writer.h"
+#include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/analysis_result.h"
+#include "analysis/two_by_two/case_reading.h"
 #include "analysis/two_by_two/result_fields.h"
 
 #include <algorithm>
@@ -111,6 +114,35 @@ const std::vector<std::string>& resultColumnNames()
 {
     static const std::vector<std::string> names = makeColumnNames();
     return names;
+}
+
+std::string caseCsv(const AnalysisResult& result, const CaseTexts& texts)
+{
+    using Column = std::pair<const char*, const std::optional<std::string>*>;
+    std::vector<Column> columns;
+    if (texts.kind == CaseTexts::Kind::Rates || (texts.kind == CaseTexts::Kind::Either && texts.hitRate)) {
+        columns = {{"hit_rate", &texts.hitRate}, {"false_alarm_rate", &texts.falseAlarmRate}};
+        if (texts.signalTrials || texts.noiseTrials)
+            columns.insert(
+                columns.end(), {{"signal_trials", &texts.signalTrials}, {"noise_trials", &texts.noiseTrials}});
+    } else {
+        columns = {{"hits", &texts.hits}, {"misses", &texts.misses}, {"false_alarms", &texts.falseAlarms},
+            {"correct_rejections", &texts.correctRejections}};
+    }
+    if (texts.baseRate)
+        columns.emplace_back("base_rate", &texts.baseRate);
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (const auto& [name, text] : columns)
+        inputs.emplace_back(name, text->value_or(std::string()));
+
+    // A file of one row says its setting notes once, before the row.
+    AnalysisResult row = result;
+    const auto* rates = std::get_if<Rates>(&result.input.observations);
+    const auto setting =
+        settingNotes(result.options, {result.input.baseRate.has_value(), !rates || rates->signalTrials});
+    std::erase_if(row.notes,
+        [&](const std::string& note) { return std::find(setting.begin(), setting.end(), note) != setting.end(); });
+    return oneRowTable(inputs, resultColumnNames(), [&](RowWriter& cells) { writeResultCells(cells, row); });
 }
 
 void writeResultCells(RowWriter& row, const AnalysisResult& result)

@@ -8,6 +8,7 @@
 namespace varnelle::analysis {
 
 struct AnalysisResult;
+struct CaseTexts;
 class RowWriter;
 
 // One JSON object with every field of the result: first what produced it
@@ -26,6 +27,12 @@ const std::vector<std::string>& resultColumnNames();
 // This result's cells in the columns of resultColumnNames(). Absent values
 // are empty; notes are joined by "; ".
 void writeResultCells(RowWriter& row, const AnalysisResult& result);
+
+// The table `varnelle-cli batch` writes for a file of this one case, whose
+// cells are the texts as given, from its result already found: the input
+// columns, the result columns (whose notes leave out those that hold for
+// the whole file, as a batch's rows do) and an empty error column.
+std::string caseCsv(const AnalysisResult& result, const CaseTexts& texts);
 
 // The readable report: input, rates, every measure with its interval, the
 // natural frequencies and the notes.
