@@ -2,8 +2,8 @@
 
 #include "analysis/designs/design.h"
 #include "workbench/design_entries.h"
+#include "workbench/export_files.h"
 #include "workbench/picture_export.h"
-#include "workbench/result_files.h"
 
 #include <QObject>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "analysis/designs/design.h"
+#include "analysis/designs/design_catalogue.h"
 
 #include <QObject>
-#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QTableWidget;
@@ -42,7 +42,7 @@ private:
     QLabel* notes_ = nullptr;
     QWidget* labelledTable_ = nullptr;
     QWidget* labelledNotes_ = nullptr;
-    QStringList rows_;
+    std::vector<analysis::DesignResultRow> rows_;
     std::optional<analysis::Design> rowsDesign_;
     std::optional<analysis::SameDifferentModel> rowsModel_;
 };

@@ -1,9 +1,7 @@
 #include "workbench/graded_mode.h"
 
-#include "analysis/files/batch.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/roc/cutoff_csv.h"
-#include "analysis/roc/rating_batch.h"
 #include "analysis/roc/rating_exports.h"
 #include "analysis/roc/score_exports.h"
 #include "workbench/entry_analysis.h"
@@ -71,21 +69,6 @@ void showMessage(QLabel* label, const QStringList& problems, const QString& hint
     label->setVisible(!label->text().isEmpty());
     // The colour of a link stands out in light and dark themes alike.
     label->setForegroundRole(problems.isEmpty() ? QPalette::WindowText : QPalette::Link);
-}
-
-// A batch file of one rating table, as `varnelle-cli ratings batch` reads it.
-std::string oneTableBatch(const analysis::RatingTable& table)
-{
-    std::string header;
-    std::string row;
-    for (const bool signal : {true, false}) {
-        const std::vector<double>& counts = signal ? table.signal : table.noise;
-        for (std::size_t i = 0; i < counts.size(); ++i) {
-            header += (header.empty() ? "" : ",") + std::string(signal ? "signal_" : "noise_") + std::to_string(i + 1);
-            row += (row.empty() ? "" : ",") + analysis::shortestText(counts[i]);
-        }
-    }
-    return header + "\n" + row + "\n";
 }
 
 QString countsText(const std::vector<double>& counts)
@@ -427,21 +410,8 @@ std::optional<std::string> GradedMode::resultText(ResultFormat format, QString* 
             *whyNot = *problem;
         return std::nullopt;
     }
-    if (kind() == Kind::Ratings) {
-        switch (format) {
-        case ResultFormat::Text:
-            return analysis::ratingReport(*table_, *rating_, confidence_);
-        case ResultFormat::Json:
-            return analysis::ratingJson(*rating_);
-        case ResultFormat::Csv:
-            break;
-        }
-        std::istringstream in(oneTableBatch(*table_));
-        std::ostringstream out;
-        analysis::RatingBatch batch(confidence_, {});
-        analysis::runBatch(in, out, batch, {});
-        return out.str();
-    }
+    if (kind() == Kind::Ratings)
+        return analysis::ratingExport(*table_, *rating_, confidence_, format);
     const LoadedScores& loaded = *scores_->scores();
     switch (format) {
     case ResultFormat::Text:

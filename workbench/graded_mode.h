@@ -2,8 +2,8 @@
 
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/two_by_two/case_reading.h"
+#include "workbench/export_files.h"
 #include "workbench/picture_export.h"
-#include "workbench/result_files.h"
 
 #include <QObject>
 

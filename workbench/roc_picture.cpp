@@ -1,6 +1,7 @@
 #include "workbench/roc_picture.h"
 
 #include "analysis/two_by_two/analysis_result.h"
+#include "workbench/table_cells.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -67,10 +68,10 @@ void RocPicture::draw(const analysis::AnalysisResult& result)
     const bool moved = result.hitRate != result.rawHitRate || result.falseAlarmRate != result.rawFalseAlarmRate;
     corrected_->replace(moved ? QList<QPointF>{{result.falseAlarmRate, result.hitRate}} : QList<QPointF>{});
     QString caption =
-        tr("H = %1, F = %2").arg(captionNumber(result.rawHitRate), captionNumber(result.rawFalseAlarmRate));
+        tr("H = %1, F = %2").arg(displayNumber(result.rawHitRate), displayNumber(result.rawFalseAlarmRate));
     if (moved)
         caption +=
-            tr("; corrected H = %1, F = %2").arg(captionNumber(result.hitRate), captionNumber(result.falseAlarmRate));
+            tr("; corrected H = %1, F = %2").arg(displayNumber(result.hitRate), displayNumber(result.falseAlarmRate));
     if (!result.dPrime || !result.c) {
         for (QLineSeries* series : {isoSensitivity_, intervalLow_, intervalHigh_, isoBias_})
             series->clear();
@@ -93,7 +94,7 @@ void RocPicture::draw(const analysis::AnalysisResult& result)
         intervalHigh_->clear();
     }
     isoBias_->replace(zLine(-2 * *result.c, -1)); // z(H) + z(F) = -2c
-    setCaption(caption + tr("; d′ = %1, c = %2").arg(captionNumber(*result.dPrime), captionNumber(*result.c)));
+    setCaption(caption + tr("; d′ = %1, c = %2").arg(displayNumber(*result.dPrime), displayNumber(*result.c)));
     setDescription(tr("ROC space: the %1 point at false alarm rate %2 and hit rate %3, on the curve of every "
                       "point with d′ = %4%5, and on the curve of every point with c = %6. The diagonal is "
                       "chance.")

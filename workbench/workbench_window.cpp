@@ -1,6 +1,7 @@
 #include "workbench/workbench_window.h"
 
 #include "analysis/numbers/number_format.h"
+#include "analysis/two_by_two/result_exports.h"
 #include "workbench/batch_navigator.h"
 #include "workbench/design_inputs.h"
 #include "workbench/design_mode.h"
@@ -279,7 +280,8 @@ bool WorkbenchWindow::exportResults(const QString& path, ResultFormat format, QS
     texts.baseRate.reset(); // as read: "32 %" is written 0.32
     if (current()->input.baseRate)
         texts.baseRate = analysis::shortestText(*current()->input.baseRate);
-    const QString failure = writeWhole(path, QByteArray::fromStdString(resultText(*current(), texts, format)));
+    const QString failure =
+        writeWhole(path, QByteArray::fromStdString(analysis::caseExport(*current(), texts, format)));
     if (problem)
         *problem = failure;
     return failure.isEmpty();
@@ -324,11 +326,11 @@ void WorkbenchWindow::copyResults()
     if (current()->input.baseRate)
         texts.baseRate = analysis::shortestText(*current()->input.baseRate);
     auto* data = new QMimeData;
-    data->setText(QString::fromStdString(resultText(*current(), texts, ResultFormat::Text)));
-    data->setData(
-        QStringLiteral("text/csv"), QByteArray::fromStdString(resultText(*current(), texts, ResultFormat::Csv)));
+    data->setText(QString::fromStdString(analysis::caseExport(*current(), texts, ResultFormat::Text)));
+    data->setData(QStringLiteral("text/csv"),
+        QByteArray::fromStdString(analysis::caseExport(*current(), texts, ResultFormat::Csv)));
     data->setData(QStringLiteral("application/json"),
-        QByteArray::fromStdString(resultText(*current(), texts, ResultFormat::Json)));
+        QByteArray::fromStdString(analysis::caseExport(*current(), texts, ResultFormat::Json)));
     QApplication::clipboard()->setMimeData(data);
     statusBar()->showMessage(tr("The results are on the clipboard."), 5000);
 }

@@ -2,8 +2,8 @@
 
 #include "analysis/two_by_two/analysis_result.h"
 #include "workbench/entry_analysis.h"
+#include "workbench/export_files.h"
 #include "workbench/picture_export.h"
-#include "workbench/result_files.h"
 
 #include <QMainWindow>
 

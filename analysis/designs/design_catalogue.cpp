@@ -1,5 +1,6 @@
 #include "analysis/designs/design_catalogue.h"
 
+#include "analysis/designs/design_analysis.h"
 #include "analysis/designs/exact_psychometric.h"
 #include "analysis/numbers/normal_distribution.h"
 
@@ -166,12 +167,14 @@ std::string designIdList()
     return list;
 }
 
-std::string designTitle(Design design, std::optional<int> alternatives)
+std::string designTitle(Design design, std::optional<int> alternatives, std::optional<SameDifferentModel> model)
 {
     const DesignEntry& entry = designEntry(design);
     std::string title(entry.title);
     if (entry.takesAlternatives && alternatives && !title.empty() && title.front() == 'm')
         title.replace(0, 1, std::to_string(*alternatives));
+    if (entry.takesModel && model)
+        title += *model == SameDifferentModel::Differencing ? ", differencing" : ", independent";
     return title;
 }
 
@@ -205,6 +208,25 @@ std::string_view designResultRowName(DesignResultRow row)
         break;
     }
     return "chance";
+}
+
+std::optional<double> designResultRowValue(DesignResultRow row, const DesignResult& result)
+{
+    switch (row) {
+    case DesignResultRow::DPrime:
+        return result.dPrime;
+    case DesignResultRow::ProportionCorrect:
+        return result.proportionCorrect;
+    case DesignResultRow::UsedProportionCorrect:
+        return result.usedProportion.value;
+    case DesignResultRow::HitRate:
+        return result.hitRate ? std::optional(result.hitRate->value) : std::nullopt;
+    case DesignResultRow::FalseAlarmRate:
+        return result.falseAlarmRate ? std::optional(result.falseAlarmRate->value) : std::nullopt;
+    case DesignResultRow::Chance:
+        break;
+    }
+    return result.chance;
 }
 
 DesignResultRowText designResultRowText(DesignResultRow row, Design design, std::optional<SameDifferentModel> model)

@@ -10,6 +10,8 @@
 
 namespace varnelle::analysis {
 
+struct DesignResult;
+
 // One forced-choice or discrimination design, with everything the analysis,
 // the command line, the workbench and the tests know of it. A new design is
 // a value of Design, one entry here, its psychometric function and its
@@ -53,8 +55,10 @@ const DesignEntry& designEntry(Design design);
 std::string designIdList();
 
 // "2-AFC", "4-AFC" (or "m-AFC" without its alternatives), "triangle",
-// "duo-trio", "tetrad", "ABX", "same–different": how a sentence names the design.
-std::string designTitle(Design design, std::optional<int> alternatives);
+// "duo-trio", "tetrad", "ABX", "same–different", and with a model
+// "same–different, differencing": how a sentence or a key names the design.
+std::string designTitle(
+    Design design, std::optional<int> alternatives, std::optional<SameDifferentModel> model = std::nullopt);
 
 // The proportion correct of guessing in a design: 1/m for m-AFC (m from
 // the alternatives, 2 if not yet known), 1/3 for the triangle and the
@@ -67,6 +71,8 @@ double designChance(Design design, std::optional<int> alternatives);
 enum class DesignResultRow { DPrime, ProportionCorrect, UsedProportionCorrect, HitRate, FalseAlarmRate, Chance };
 std::span<const DesignResultRow> designResultRows(Design design);
 std::string_view designResultRowName(DesignResultRow row); // "d′", "used proportion correct", ...
+// The value of a row in a result, where it has one.
+std::optional<double> designResultRowValue(DesignResultRow row, const DesignResult& result);
 struct DesignResultRowText {
     std::string definition;
     std::string source;

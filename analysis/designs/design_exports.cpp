@@ -142,6 +142,19 @@ std::string designCsv(const DesignCase& input, const DesignResult& result)
     return oneRowTable(columns, designResultColumns(), [&](RowWriter& row) { writeDesignCells(row, result); });
 }
 
+std::string designExport(const DesignCase& input, const DesignResult& result, ResultFormat format)
+{
+    switch (format) {
+    case ResultFormat::Text:
+        return designReport(input, result, ReportDigits{});
+    case ResultFormat::Json:
+        return designJson(input, result);
+    case ResultFormat::Csv:
+        break;
+    }
+    return designCsv(input, result);
+}
+
 std::string designReport(const DesignCase& input, const DesignResult& result, ReportDigits digits)
 {
     std::string text = alignedTable({

@@ -2,6 +2,7 @@
 
 #include "analysis/designs/d_prime_comparison.h"
 #include "analysis/designs/design_analysis.h"
+#include "analysis/files/result_format.h"
 #include "analysis/numbers/report_text.h"
 
 #include <string>
@@ -27,6 +28,10 @@ void writeDesignCells(RowWriter& row, const DesignResult& result);
 // from its result already found: the case's columns as read, the result
 // columns and an empty error column.
 std::string designCsv(const DesignCase& input, const DesignResult& result);
+
+// The case in an export format: designReport() at the report's default
+// digits, designJson() or designCsv().
+std::string designExport(const DesignCase& input, const DesignResult& result, ResultFormat format);
 
 // The same as a readable report, rounded as asked.
 std::string designReport(const DesignCase& input, const DesignResult& result, ReportDigits digits);

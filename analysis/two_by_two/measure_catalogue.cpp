@@ -127,6 +127,7 @@ const MeasureEntry entries[] = {
         .maybe = &R::accuracyAtBaseRate,
         .definition = "The share of people a test gets right at the base rate: sensitivity × BR + specificity × (1 "
                       "− BR).",
+        .source = "Alberg et al. (2004)",
         .needs = MeasureNeeds::BaseRate},
     {.id = "ppv",
         .name = "PPV",

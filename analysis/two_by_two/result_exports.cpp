@@ -145,6 +145,19 @@ std::string caseCsv(const AnalysisResult& result, const CaseTexts& texts)
     return oneRowTable(inputs, resultColumnNames(), [&](RowWriter& cells) { writeResultCells(cells, row); });
 }
 
+std::string caseExport(const AnalysisResult& result, const CaseTexts& texts, ResultFormat format)
+{
+    switch (format) {
+    case ResultFormat::Text:
+        return textReport(result);
+    case ResultFormat::Json:
+        return jsonObject(result);
+    case ResultFormat::Csv:
+        break;
+    }
+    return caseCsv(result, texts);
+}
+
 void writeResultCells(RowWriter& row, const AnalysisResult& result)
 {
     visitResultFields(result, [&](std::string_view, const auto& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/files/result_format.h"
 #include "analysis/numbers/report_text.h"
 
 #include <string>
@@ -33,6 +34,10 @@ void writeResultCells(RowWriter& row, const AnalysisResult& result);
 // columns, the result columns (whose notes leave out those that hold for
 // the whole file, as a batch's rows do) and an empty error column.
 std::string caseCsv(const AnalysisResult& result, const CaseTexts& texts);
+
+// The case in an export format: textReport() at the report's default
+// digits, jsonObject() or caseCsv().
+std::string caseExport(const AnalysisResult& result, const CaseTexts& texts, ResultFormat format);
 
 // The readable report: input, rates, every measure with its interval, the
 // natural frequencies and the notes.
