@@ -5,6 +5,7 @@
 #include "analysis/files/batch.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/files/header_binding.h"
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 #include "cli/analysis_options.h"
 #include "cli/input_file.h"
@@ -165,10 +166,11 @@ int CompareCommand::run(const Streams& streams)
     const auto digits = output_.digits();
     if (const auto* problem = std::get_if<std::string>(&digits))
         return usageError(streams, *problem);
-    const auto confidence = analysis::readNumberText(confidence_);
-    if (confidence.index() != 0)
+    const auto read = analysis::readEntryNumber(confidence_, analysis::EntryKind::Proportion);
+    if (read.index() != 0)
         return usageError(streams, "--confidence must be between 0 and 1, such as 0.95.");
-    if (const auto problem = confidenceProblem(std::get<double>(confidence)))
+    const double confidence = std::get<analysis::EntryNumber>(read).value;
+    if (const auto problem = confidenceProblem(confidence))
         return usageError(streams, *problem);
     const bool lists = dPrimes_ || standardErrors_;
     if (lists && !file_.empty())
@@ -197,7 +199,7 @@ int CompareCommand::run(const Streams& streams)
             return usageError(streams, input.name() + ": " + estimates.problem);
     }
 
-    const auto outcome = analysis::compareDPrimes(estimates.list, std::get<double>(confidence));
+    const auto outcome = analysis::compareDPrimes(estimates.list, confidence);
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&outcome))
         return inputError(streams, problem->message);
     auto comparison = std::get<analysis::DPrimeComparison>(outcome);

@@ -1,6 +1,6 @@
 #include "cli/ratings_command.h"
 
-#include "analysis/numbers/number_reading.h"
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/roc/rating_exports.h"
 
@@ -28,10 +28,10 @@ std::variant<std::vector<double>, std::string> countList(const char* option, con
         for (std::size_t at = piece.find_first_not_of(" \t"); at != std::string::npos;
              at = piece.find_first_not_of(" \t", at)) {
             const std::size_t end = std::min(piece.find_first_of(" \t", at), piece.size());
-            const auto value = analysis::readNumberText(piece.substr(at, end - at));
+            const auto value = analysis::readEntryNumber(piece.substr(at, end - at), analysis::EntryKind::Count);
             if (const auto* problem = std::get_if<std::string>(&value))
                 return std::string(option) + ": " + *problem;
-            counts.push_back(std::get<double>(value));
+            counts.push_back(std::get<analysis::EntryNumber>(value).value);
             ++tokens;
             at = end;
         }

@@ -1,6 +1,7 @@
 #include "cli/scores_command.h"
 
 #include "analysis/files/header_binding.h"
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/roc/cutoff_csv.h"
 #include "analysis/roc/score_analysis.h"
@@ -108,11 +109,11 @@ int ScoresCommand::run(const Streams& streams)
         if (cutoffs_.empty())
             return usageError(
                 streams, "--base-rate is for the cut-off table's PPV and NPV; give --cutoffs OUT.csv too.");
-        const auto value = analysis::readNumberText(*baseRate_);
-        const double* number = std::get_if<double>(&value);
-        if (!number || !(*number >= 0 && *number <= 1))
-            return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32.");
-        cutoffSettings.baseRate = *number;
+        const auto value = analysis::readEntryNumber(*baseRate_, analysis::EntryKind::Proportion);
+        const auto* number = std::get_if<analysis::EntryNumber>(&value);
+        if (!number || !(number->value >= 0 && number->value <= 1))
+            return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32, or a percent.");
+        cutoffSettings.baseRate = number->value;
     }
     if (cutoffs_ == "-")
         return usageError(streams, "--cutoffs needs a file name; standard output holds the report.");

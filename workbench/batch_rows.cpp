@@ -1,5 +1,6 @@
 #include "workbench/batch_rows.h"
 
+#include "analysis/files/batch.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/files/header_binding.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
@@ -17,24 +18,29 @@ std::variant<std::vector<BatchRow>, QString> loadBatchRows(const QString& path)
     if (!in)
         return QObject::tr("%1 cannot be read.").arg(path);
     analysis::CsvReader reader(in, 1 << 20, 0);
-    analysis::CsvRecord record;
-    if (!reader.next(record))
-        return QObject::tr("The file is empty; it needs a header row naming its columns.");
+    // The header as a batch run reads it; the user's own columns label each row.
+    auto header = analysis::readHeaderRow(reader);
+    if (const auto* problem = std::get_if<std::string>(&header))
+        return QString::fromStdString(*problem);
+    const std::vector<std::string> names = std::get<std::vector<std::string>>(header);
     analysis::TwoByTwoBatch kind({}, std::nullopt);
-    analysis::HeaderBinding binding(record.fields, {});
+    analysis::HeaderBinding binding(names, {});
     if (const auto problem = kind.bind(binding))
         return QString::fromStdString(*problem);
-    const std::size_t width = record.fields.size();
+    const std::size_t width = names.size();
     reader.expectFields(width);
     // Spreadsheets that separate columns with semicolons or tabs write a decimal comma.
     const bool decimalComma = reader.separator() != ',';
 
-    // The user's own columns label each row.
-    const std::vector<std::string> names = record.fields;
-
+    analysis::CsvRecord record;
     std::vector<BatchRow> rows;
     while (reader.next(record)) {
         BatchRow row;
+        // A spreadsheet's empty cells past the last column, as a batch run drops them.
+        if (record.fields.size() > width &&
+            std::all_of(record.fields.begin() + static_cast<std::ptrdiff_t>(width), record.fields.end(),
+                [](const std::string& field) { return analysis::isEmptyCell(field); }))
+            record.fields.resize(width);
         if (decimalComma)
             for (std::string& field : record.fields)
                 if (field.find('.') == std::string::npos && std::count(field.begin(), field.end(), ',') == 1)

@@ -169,7 +169,7 @@ void DesignMode::recompute()
         pictureOutOfDate_ = true;
         return;
     }
-    entries_ = analyseDesignEntries(inputs_->texts());
+    entries_ = analysis::analyseDesignEntries(inputs_->texts());
     inputs_->showEntries(entries_);
     results_->show(entries_);
     pictureOutOfDate_ = true;

@@ -1,7 +1,7 @@
 #include "workbench/design_results.h"
 
 #include "analysis/designs/design_catalogue.h"
-#include "workbench/design_entries.h"
+#include "analysis/designs/design_entries.h"
 #include "workbench/table_cells.h"
 #include "workbench/table_copy.h"
 
@@ -78,7 +78,7 @@ void DesignResults::setRows(Design design, std::optional<analysis::SameDifferent
     table_->setFixedHeight(rowsHeight(table_));
 }
 
-void DesignResults::show(const DesignEntryAnalysis& entries)
+void DesignResults::show(const analysis::DesignEntryAnalysis& entries)
 {
     setRows(entries.design, entries.model);
     const auto& result = entries.result;

@@ -11,9 +11,11 @@ class QLabel;
 class QTableWidget;
 class QWidget;
 
-namespace varnelle::workbench {
-
+namespace varnelle::analysis {
 struct DesignEntryAnalysis;
+} // namespace varnelle::analysis
+
+namespace varnelle::workbench {
 
 // What a design case gives, as a table: d′ with its interval and standard
 // error, the proportion correct, the proportion or rates d′ comes from after
@@ -27,7 +29,7 @@ class DesignResults : public QObject {
 public:
     explicit DesignResults(QWidget* parent);
 
-    void show(const DesignEntryAnalysis& entries);
+    void show(const analysis::DesignEntryAnalysis& entries);
 
     QTableWidget* table() const { return table_; }
     QLabel* notes() const { return notes_; }

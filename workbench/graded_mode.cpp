@@ -4,7 +4,7 @@
 #include "analysis/roc/cutoff_csv.h"
 #include "analysis/roc/rating_exports.h"
 #include "analysis/roc/score_exports.h"
-#include "workbench/entry_analysis.h"
+#include "analysis/two_by_two/entry_analysis.h"
 #include "workbench/export_files.h"
 #include "workbench/graded_results.h"
 #include "workbench/graded_roc_picture.h"
@@ -256,22 +256,9 @@ std::optional<analysis::CaseTexts> GradedMode::caseTexts(const analysis::CaseTex
     return texts;
 }
 
-EntryAnalysis GradedMode::optionEntries(const analysis::OptionTexts& options)
+void GradedMode::follow(const analysis::EntryAnalysis& entries, const analysis::OptionTexts& options)
 {
-    EntryAnalysis entries;
-    const ProportionEntry confidence = readProportionEntry(options.confidence, Field::Confidence);
-    if (confidence.problem) {
-        entries.problems[Field::Confidence] = *confidence.problem;
-        entries.intervals = false;
-    }
-    if (!confidence.readAs.isEmpty())
-        entries.readAs[Field::Confidence] = confidence.readAs;
-    return entries;
-}
-
-void GradedMode::follow(const EntryAnalysis& entries, const analysis::OptionTexts& options)
-{
-    const ProportionEntry confidence = readProportionEntry(options.confidence, Field::Confidence);
+    const analysis::Entry confidence = analysis::readProportionEntry(options.confidence, analysis::confidenceEntry);
     intervals_ = !confidence.problem;
     if (confidence.value)
         confidence_ = *confidence.value;
@@ -284,7 +271,7 @@ void GradedMode::follow(const EntryAnalysis& entries, const analysis::OptionText
     table_.reset();
     ratingProblem_.clear();
     if (kind() == Kind::Ratings) {
-        const RatingCells cells = ratings_->read();
+        const analysis::RatingCells cells = ratings_->read();
         QStringList problems = ratings_->showProblems(cells);
         if (cells.table) {
             auto analysed = analysis::analyseRatings(*cells.table, confidence_);

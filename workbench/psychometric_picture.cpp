@@ -1,7 +1,7 @@
 #include "workbench/psychometric_picture.h"
 
 #include "analysis/designs/design_analysis.h"
-#include "workbench/design_entries.h"
+#include "analysis/designs/design_entries.h"
 #include "workbench/table_cells.h"
 
 #include <QFontMetricsF>
@@ -164,7 +164,7 @@ void PsychometricPicture::drawCurves(std::optional<int> alternatives, double top
     }
 }
 
-void PsychometricPicture::showDesign(const DesignEntryAnalysis& entries, const QString& whyNot)
+void PsychometricPicture::showDesign(const analysis::DesignEntryAnalysis& entries, const QString& whyNot)
 {
     double top = shortestTop;
     if (entries.result && entries.result->dPrime)
@@ -198,7 +198,7 @@ void PsychometricPicture::showDesign(const DesignEntryAnalysis& entries, const Q
     updateLegend();
 }
 
-void PsychometricPicture::drawCase(const DesignEntryAnalysis& entries)
+void PsychometricPicture::drawCase(const analysis::DesignEntryAnalysis& entries)
 {
     for (QXYSeries* series : std::initializer_list<QXYSeries*>{interval_, observed_, corrected_})
         series->clear();

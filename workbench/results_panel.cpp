@@ -1,9 +1,9 @@
 #include "workbench/results_panel.h"
 
 #include "analysis/two_by_two/analysis_result.h"
+#include "analysis/two_by_two/entry_analysis.h"
 #include "analysis/two_by_two/measure_catalogue.h"
 #include "analysis/two_by_two/result_fields.h"
-#include "workbench/entry_analysis.h"
 #include "workbench/table_cells.h"
 #include "workbench/table_copy.h"
 
@@ -111,7 +111,7 @@ int ResultsPanel::measuresHeight() const
     return rowsHeight(measures_);
 }
 
-void ResultsPanel::show(const EntryAnalysis& entries)
+void ResultsPanel::show(const analysis::EntryAnalysis& entries)
 {
     const QString level = entries.result && entries.intervals
         ? tr("%1 % interval").arg(percentOf(entries.result->options.confidence))

@@ -3,9 +3,9 @@
 #include "analysis/files/batch.h"
 #include "analysis/files/json_writer.h"
 #include "analysis/files/table_writer.h"
+#include "analysis/numbers/number_format.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/analysis_result.h"
-#include "analysis/two_by_two/case_reading.h"
 #include "analysis/two_by_two/result_fields.h"
 
 #include <algorithm>
@@ -116,24 +116,26 @@ const std::vector<std::string>& resultColumnNames()
     return names;
 }
 
-std::string caseCsv(const AnalysisResult& result, const CaseTexts& texts)
+std::string caseCsv(const AnalysisResult& result)
 {
-    using Column = std::pair<const char*, const std::optional<std::string>*>;
-    std::vector<Column> columns;
-    if (texts.kind == CaseTexts::Kind::Rates || (texts.kind == CaseTexts::Kind::Either && texts.hitRate)) {
-        columns = {{"hit_rate", &texts.hitRate}, {"false_alarm_rate", &texts.falseAlarmRate}};
-        if (texts.signalTrials || texts.noiseTrials)
-            columns.insert(
-                columns.end(), {{"signal_trials", &texts.signalTrials}, {"noise_trials", &texts.noiseTrials}});
-    } else {
-        columns = {{"hits", &texts.hits}, {"misses", &texts.misses}, {"false_alarms", &texts.falseAlarms},
-            {"correct_rejections", &texts.correctRejections}};
-    }
-    if (texts.baseRate)
-        columns.emplace_back("base_rate", &texts.baseRate);
     std::vector<std::pair<std::string, std::string>> inputs;
-    for (const auto& [name, text] : columns)
-        inputs.emplace_back(name, text->value_or(std::string()));
+    const auto cell = [&inputs](const char* name, double value) { inputs.emplace_back(name, shortestText(value)); };
+    if (const auto* counts = std::get_if<Counts>(&result.input.observations)) {
+        cell("hits", counts->hits);
+        cell("misses", counts->misses);
+        cell("false_alarms", counts->falseAlarms);
+        cell("correct_rejections", counts->correctRejections);
+    } else {
+        const auto& rates = std::get<Rates>(result.input.observations);
+        cell("hit_rate", rates.hitRate);
+        cell("false_alarm_rate", rates.falseAlarmRate);
+        if (rates.signalTrials && rates.noiseTrials) {
+            cell("signal_trials", *rates.signalTrials);
+            cell("noise_trials", *rates.noiseTrials);
+        }
+    }
+    if (result.input.baseRate)
+        cell("base_rate", *result.input.baseRate);
 
     // A file of one row says its setting notes once, before the row.
     AnalysisResult row = result;
@@ -145,7 +147,7 @@ std::string caseCsv(const AnalysisResult& result, const CaseTexts& texts)
     return oneRowTable(inputs, resultColumnNames(), [&](RowWriter& cells) { writeResultCells(cells, row); });
 }
 
-std::string caseExport(const AnalysisResult& result, const CaseTexts& texts, ResultFormat format)
+std::string caseExport(const AnalysisResult& result, ResultFormat format)
 {
     switch (format) {
     case ResultFormat::Text:
@@ -155,7 +157,7 @@ std::string caseExport(const AnalysisResult& result, const CaseTexts& texts, Res
     case ResultFormat::Csv:
         break;
     }
-    return caseCsv(result, texts);
+    return caseCsv(result);
 }
 
 void writeResultCells(RowWriter& row, const AnalysisResult& result)

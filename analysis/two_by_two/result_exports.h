@@ -9,7 +9,6 @@
 namespace varnelle::analysis {
 
 struct AnalysisResult;
-struct CaseTexts;
 class RowWriter;
 
 // One JSON object with every field of the result: first what produced it
@@ -29,15 +28,16 @@ const std::vector<std::string>& resultColumnNames();
 // are empty; notes are joined by "; ".
 void writeResultCells(RowWriter& row, const AnalysisResult& result);
 
-// The table `varnelle-cli batch` writes for a file of this one case, whose
-// cells are the texts as given, from its result already found: the input
-// columns, the result columns (whose notes leave out those that hold for
-// the whole file, as a batch's rows do) and an empty error column.
-std::string caseCsv(const AnalysisResult& result, const CaseTexts& texts);
+// The table `varnelle-cli batch` writes for a file of this one case, from
+// its result already found: the input columns as read (a percent as its
+// proportion: "32 %" is written 0.32), the result columns (whose notes leave
+// out those that hold for the whole file, as a batch's rows do) and an
+// empty error column.
+std::string caseCsv(const AnalysisResult& result);
 
 // The case in an export format: textReport() at the report's default
 // digits, jsonObject() or caseCsv().
-std::string caseExport(const AnalysisResult& result, const CaseTexts& texts, ResultFormat format);
+std::string caseExport(const AnalysisResult& result, ResultFormat format);
 
 // The readable report: input, rates, every measure with its interval, the
 // natural frequencies and the notes.

@@ -14,6 +14,7 @@
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_exports.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
+#include "tests/analysis/case_texts.h"
 
 #include <QtTest>
 
@@ -512,30 +513,15 @@ void TestBatch::exportsOfAResultAreTheBatchsBytes_data()
 {
     QTest::addColumn<CaseTexts>("texts");
     QTest::addColumn<int>("correction");
-    CaseTexts counts;
-    counts.kind = CaseTexts::Kind::Counts;
-    counts.hits = "9";
-    counts.misses = "2";
-    counts.falseAlarms = "1";
-    counts.correctRejections = "7";
-    CaseTexts withBaseRate = counts;
-    withBaseRate.baseRate = "0.32";
-    CaseTexts zeros = counts;
-    zeros.misses = "0";
-    zeros.falseAlarms = "0";
-    CaseTexts rates;
-    rates.kind = CaseTexts::Kind::Rates;
-    rates.hitRate = "0.42";
-    rates.falseAlarmRate = "0.11";
-    CaseTexts trials = rates;
-    trials.signalTrials = "50";
-    trials.noiseTrials = "100";
+    using case_texts::counts;
+    using case_texts::rates;
+    CaseTexts trials = rates("0.42", "0.11", "50", "100");
     trials.baseRate = "0.1";
-    QTest::newRow("counts") << counts << 0;
-    QTest::newRow("counts and a base rate") << withBaseRate << 0;
-    QTest::newRow("zero cells, log-linear") << zeros << 1;
-    QTest::newRow("zero cells, 1/(2N)") << zeros << 2;
-    QTest::newRow("rates without trials") << rates << 0;
+    QTest::newRow("counts") << counts("9", "2", "1", "7") << 0;
+    QTest::newRow("counts and a base rate") << counts("9", "2", "1", "7", "0.32") << 0;
+    QTest::newRow("zero cells, log-linear") << counts("9", "0", "0", "7") << 1;
+    QTest::newRow("zero cells, 1/(2N)") << counts("9", "0", "0", "7") << 2;
+    QTest::newRow("rates without trials") << rates("0.42", "0.11") << 0;
     QTest::newRow("rates with trials") << trials << 1;
 }
 
@@ -547,7 +533,7 @@ void TestBatch::exportsOfAResultAreTheBatchsBytes()
     options.correction = std::array{Correction::None, Correction::LogLinear, Correction::Half}.at(correction);
     const auto result = std::get<AnalysisResult>(analyse(std::get<CaseInput>(readCase(texts)), options));
 
-    // The cells of the file as varnelle-cli batch reads them, in its column names.
+    // The cells of the file as varnelle-cli batch reads them, in its column names; each as read.
     std::vector<std::pair<std::string, std::string>> cells;
     const std::pair<const char*, const std::optional<std::string>*> columns[] = {{"hits", &texts.hits},
         {"misses", &texts.misses}, {"false_alarms", &texts.falseAlarms},
@@ -559,10 +545,10 @@ void TestBatch::exportsOfAResultAreTheBatchsBytes()
             cells.emplace_back(name, **text);
     TwoByTwoBatch kind(options, std::nullopt);
     const std::string batch = batchOfOne(cells, kind);
-    QCOMPARE(caseCsv(result, texts), batch);
-    QCOMPARE(caseExport(result, texts, ResultFormat::Csv), batch);
-    QCOMPARE(caseExport(result, texts, ResultFormat::Json), jsonObject(result));
-    QCOMPARE(caseExport(result, texts, ResultFormat::Text), textReport(result));
+    QCOMPARE(caseCsv(result), batch);
+    QCOMPARE(caseExport(result, ResultFormat::Csv), batch);
+    QCOMPARE(caseExport(result, ResultFormat::Json), jsonObject(result));
+    QCOMPARE(caseExport(result, ResultFormat::Text), textReport(result));
 }
 
 void TestBatch::designAndRatingExportsAreTheBatchsBytes()
