@@ -125,7 +125,9 @@ build_and_test_sanitized() {
 
 static_checks() { scripts/static-checks.sh build | tee build/static-checks.log; }
 
-scripts/ensure-packages.sh xvfb xauth # the window programs' start on a display that answers
+# The window programs' start on a display that answers, the workbench under a
+# window manager, and the wheel as a desktop delivers it.
+scripts/ensure-packages.sh xvfb xauth openbox x11-utils qt6-base-private-dev
 if [ -z "${VARNELLE_QUICK:-}" ]; then
     scripts/ensure-packages.sh --optional clang libclang-rt-14-dev clang-format clang-tidy cppcheck libbenchmark-dev \
         lintian dpkg-dev file

@@ -61,6 +61,32 @@ std::variant<analysis::Options, std::string> AnalysisOptions::read() const
     return std::get<analysis::Options>(options);
 }
 
+void DecimalMarkOption::addTo(CLI::App& app, const std::string& group)
+{
+    app.add_option_function<std::string>(
+           "--decimal-mark", [this](const std::string& value) { text_ = value; },
+           "The decimal mark of the numbers, point or comma, where they do not tell (12.000 and 1,234 read "
+           "two ways); the other mark then groups thousands")
+        ->type_name("MARK")
+        ->group(group);
+}
+
+std::variant<std::optional<analysis::DecimalMark>, std::string> DecimalMarkOption::read() const
+{
+    if (!text_)
+        return std::optional<analysis::DecimalMark>();
+    if (const auto mark = analysis::decimalMarkNamed(*text_))
+        return mark;
+    return "--decimal-mark: " + analysis::quotedForMessage(*text_) + " is not one of point and comma.";
+}
+
+analysis::NumberStyle DecimalMarkOption::typedStyle() const
+{
+    const auto chosen = read();
+    const auto* mark = std::get_if<std::optional<analysis::DecimalMark>>(&chosen);
+    return {mark && *mark ? **mark : analysis::DecimalMark::AsTyped, false};
+}
+
 std::optional<std::string> confidenceProblem(double confidence)
 {
     if (confidence > 0 && confidence < 1)

@@ -33,6 +33,22 @@ private:
     std::vector<CLI::Option*> options_;
 };
 
+// --decimal-mark point|comma: the mark a file's or the command line's
+// numbers use, where their own marks do not tell.
+class DecimalMarkOption {
+public:
+    void addTo(CLI::App& app, const std::string& group);
+    bool given() const { return text_.has_value(); }
+    // The mark chosen, none when not given, or what is wrong with it.
+    std::variant<std::optional<analysis::DecimalMark>, std::string> read() const;
+    // The style of values typed on the command line: the mark chosen, or a
+    // point, with a number that reads two ways refused.
+    analysis::NumberStyle typedStyle() const;
+
+private:
+    std::optional<std::string> text_;
+};
+
 // What is wrong with a confidence level outside (0, 1), as a sentence
 // naming --confidence; none when it can be used.
 std::optional<std::string> confidenceProblem(double confidence);

@@ -49,6 +49,7 @@ void BatchFileOptions::addTo(CLI::App& app)
         ->type_name("NAME=HEADER")
         ->allow_extra_args(false) // one choice an option, so that FILE after it stays FILE
         ->group(input);
+    decimalMark_.addTo(app, input);
 }
 
 std::variant<char, std::string> BatchFileOptions::separatorNamed(const std::string& name)
@@ -80,6 +81,10 @@ std::variant<analysis::BatchSettings, std::string> BatchFileOptions::settings() 
         return problem + ".";
     }
     settings.format = *format;
+    const auto mark = decimalMark_.read();
+    if (const auto* problem = std::get_if<std::string>(&mark))
+        return *problem;
+    settings.decimalMark = std::get<std::optional<analysis::DecimalMark>>(mark);
     if (!columns_.empty())
         settings.columns = splitList(columns_, false);
     for (const std::string& choice : choices_) {
@@ -138,8 +143,13 @@ int BatchFileOptions::run(analysis::BatchKind& kind, const Streams& streams) con
 
     const auto& summary = std::get<analysis::BatchSummary>(outcome);
     if (!quiet_) {
-        std::string line = rowsText(summary.rows) + " read: " + analysis::groupedNumber(summary.rows - summary.errors) +
-            " computed, " + analysis::groupedNumber(summary.errors) + " with errors";
+        // A totals row is written, but is no participant's: it is in none of the counts.
+        const std::uint64_t rows = summary.rows - summary.totalsRows;
+        std::string line = rowsText(rows) + " read: " + analysis::groupedNumber(rows - summary.errors) + " computed, " +
+            analysis::groupedNumber(summary.errors) + " with errors";
+        if (summary.totalsRows > 0)
+            line += "; " + analysis::groupedNumber(summary.totalsRows) +
+                (summary.totalsRows == 1 ? " totals row" : " totals rows") + " written apart";
         if (summary.emptyRows > 0)
             line += "; " + rowsText(summary.emptyRows) + " with every field empty skipped";
         say(streams, line + ".");
@@ -149,7 +159,7 @@ int BatchFileOptions::run(analysis::BatchKind& kind, const Streams& streams) con
     if (summary.errors == 0)
         return exitSuccess;
     say(streams,
-        analysis::groupedNumber(summary.errors) + " of " + rowsText(summary.rows) +
+        analysis::groupedNumber(summary.errors) + " of " + rowsText(summary.rows - summary.totalsRows) +
             " could not be analysed; the error column says why.");
     return exitInputError;
 }
@@ -162,7 +172,7 @@ BatchCommand::BatchCommand(CLI::App& parent)
                  "optional signal_trials, noise_trials; and an optional base_rate (or prevalence), else\n"
                  "--base-rate. Every other column passes through. The output holds the input columns, one\n"
                  "column for each measure and an error column, one row for each input row, in order.\n\n" +
-        std::string(exitStatusHelp));
+        std::string(fileReadingHelp) + exitStatusHelp);
     file_.addTo(*app_);
     app_->add_option_function<std::string>(
             "--base-rate", [this](const std::string& value) { baseRate_ = value; },
@@ -181,7 +191,8 @@ int BatchCommand::run(const Streams& streams)
     if (const auto problem = confidenceProblem(chosen.confidence))
         return usageError(streams, *problem);
     if (baseRate_) {
-        const auto value = analysis::readEntryNumber(*baseRate_, analysis::EntryKind::Proportion);
+        const auto value =
+            analysis::readEntryNumber(*baseRate_, analysis::EntryKind::Proportion, file_.decimalMark().typedStyle());
         const auto* number = std::get_if<analysis::EntryNumber>(&value);
         if (!number || !(number->value >= 0 && number->value <= 1))
             return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32, or a percent.");

@@ -23,6 +23,7 @@ public:
     int run(analysis::BatchKind& kind, const Streams& streams) const;
     // A --delimiter value as the separator, or what is wrong with it.
     static std::variant<char, std::string> separatorNamed(const std::string& name);
+    const DecimalMarkOption& decimalMark() const { return decimalMark_; }
 
 private:
     std::string file_;
@@ -31,6 +32,7 @@ private:
     std::string format_ = "csv";
     std::string columns_;
     std::vector<std::string> choices_;
+    DecimalMarkOption decimalMark_;
     bool quiet_ = false;
 };
 

@@ -47,6 +47,7 @@ CaseCommand::CaseCommand(CLI::App& app)
     caseOption(
         app, "--base-rate", texts_.baseRate, "Base rate (prevalence) of the condition, from 0 to 1", "Analysis", "R");
     options_.addTo(app, {});
+    decimalMark_.addTo(app, "Analysis");
 
     output_.addTo(app);
     app.add_flag("--window-report", windowReport_,
@@ -56,13 +57,14 @@ CaseCommand::CaseCommand(CLI::App& app)
 
 bool CaseCommand::anyGiven() const
 {
-    return observationsGiven(texts_) || texts_.baseRate || options_.given() || output_.given() || windowReport_;
+    return observationsGiven(texts_) || texts_.baseRate || options_.given() || decimalMark_.given() ||
+        output_.given() || windowReport_;
 }
 
 int CaseCommand::runWindowReport(const Streams& streams) const
 {
     if (texts_.hits || texts_.misses || texts_.falseAlarms || texts_.correctRejections || texts_.signalTrials ||
-        texts_.noiseTrials || options_.given() || output_.given())
+        texts_.noiseTrials || options_.given() || decimalMark_.given() || output_.given())
         return usageError(streams, "--window-report takes only --hit-rate, --false-alarm-rate and --base-rate.");
     if (!texts_.hitRate || !texts_.falseAlarmRate)
         return usageError(streams, "--window-report needs --hit-rate and --false-alarm-rate.");
@@ -93,7 +95,9 @@ int CaseCommand::run(const Streams& streams)
     if (const auto* problem = std::get_if<std::string>(&options))
         return usageError(streams, *problem);
 
-    const auto input = analysis::readCase(texts_);
+    if (const auto mark = decimalMark_.read(); const auto* problem = std::get_if<std::string>(&mark))
+        return usageError(streams, *problem);
+    const auto input = analysis::readCase(texts_, decimalMark_.typedStyle());
     // A missing or conflicting option, or a setting that cannot be used, is a
     // usage error; a number of the case that is wrong, an input error.
     const auto fail = [&](const analysis::InputProblem& problem) {

@@ -29,6 +29,7 @@ private:
     analysis::CaseTexts texts_;
     AnalysisOptions options_;
     OutputOptions output_;
+    DecimalMarkOption decimalMark_;
     bool windowReport_ = false;
 };
 

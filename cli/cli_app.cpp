@@ -8,6 +8,9 @@
 #include "cli/design_batch_command.h"
 #include "cli/design_command.h"
 #include "cli/output_file.h"
+#include "cli/paired_batch_command.h"
+#include "cli/paired_command.h"
+#include "cli/plan_command.h"
 #include "cli/ratings_batch_command.h"
 #include "cli/ratings_command.h"
 #include "cli/scores_command.h"
@@ -150,9 +153,8 @@ namespace {
 
 int run(const std::vector<std::string>& args, const Streams& streams)
 {
-    CLI::App app{
-        "Signal detection and screening measures, with intervals, for one case or a CSV file of cases, and ROC "
-        "analysis of rating tables and scores.",
+    CLI::App app{"Signal detection and screening measures, with intervals, for one case or a CSV file of cases; ROC "
+                 "analysis of rating tables and scores; two tests compared on the same people; and planning a study.",
         programName};
     app.set_version_flag("--version", std::string(programName) + " " + VARNELLE_VERSION);
     app.footer("Examples:\n"
@@ -164,7 +166,9 @@ int run(const std::vector<std::string>& args, const Streams& streams)
                "  varnelle-cli design --design triangle --correct 24 --trials 60\n"
                "  varnelle-cli compare --d-prime 1.2,1.9 --se 0.21,0.25\n"
                "  varnelle-cli ratings --signal 3,2,2,11,33 --noise 33,6,6,11,2\n"
-               "  varnelle-cli scores cases.csv --truth outcome --score marker --cutoffs cutoffs.csv\n\n" +
+               "  varnelle-cli scores cases.csv --truth outcome --score marker --cutoffs cutoffs.csv\n"
+               "  varnelle-cli paired --with 36,12,2,0 --without 1,3,6,40\n"
+               "  varnelle-cli plan sensitivity --expected 0.9 --half-width 0.05 --base-rate 0.2\n\n" +
         std::string(exitStatusHelp));
     CaseCommand oneCase(app);
     std::vector<std::unique_ptr<Command>> commands;
@@ -179,6 +183,11 @@ int run(const std::vector<std::string>& args, const Streams& streams)
     commands.push_back(std::move(ratings));
     commands.push_back(std::move(ratingsBatch)); // after ratings: a batch run parses both
     commands.push_back(std::make_unique<ScoresCommand>(app));
+    auto paired = std::make_unique<PairedCommand>(app);
+    auto pairedBatch = std::make_unique<PairedBatchCommand>(*paired);
+    commands.push_back(std::move(paired));
+    commands.push_back(std::move(pairedBatch)); // after paired: a batch run parses both
+    commands.push_back(std::make_unique<PlanCommand>(app));
 
     std::vector<const char*> argv;
     argv.reserve(args.size());

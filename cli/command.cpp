@@ -6,6 +6,14 @@
 
 namespace varnelle::cli {
 
+const char* const fileReadingHelp =
+    "A file has one decimal mark, found from its numbers (0,012 and 1.234,5 tell a comma; 0.5 and 1,234.5 a\n"
+    "point; the other mark groups thousands); a file where 12.000 or 1,234 could be read either way is refused\n"
+    "before any row, unless --decimal-mark point or comma says. The header may stand below title lines (the\n"
+    "first of 20 lines that names the inputs). UTF-8, Windows-1252 and UTF-16 with a byte-order mark are read;\n"
+    "NA, <NA>, #N/A, #NV and a lone - are empty cells; a totals row (Total, Sum, Summe, Gesamt, or the sums\n"
+    "of the rows above) is marked in its notes and counted apart.\n\n";
+
 const char* const exitStatusHelp = "Exit status:\n"
                                    "  0  every case or row was analysed\n"
                                    "  1  the case, or some row of a file, has an input error (the error column says "

@@ -42,5 +42,7 @@ std::vector<std::string> splitList(const std::string& list, bool keepEmpty);
 
 // The exit-status table, for --help.
 extern const char* const exitStatusHelp;
+// How a file is read, for the footers of the commands that read one.
+extern const char* const fileReadingHelp;
 
 } // namespace varnelle::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/analysis_options.h"
 #include "cli/command.h"
 #include "cli/output_options.h"
 
@@ -22,6 +23,7 @@ public:
 private:
     CLI::App* app_;
     std::string file_;
+    DecimalMarkOption decimalMark_;
     std::optional<std::string> dPrimes_;
     std::optional<std::string> standardErrors_;
     std::optional<std::string> labels_;

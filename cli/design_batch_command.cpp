@@ -18,7 +18,7 @@ DesignBatchCommand::DesignBatchCommand(const DesignCommand& design)
                  "correct_rejections and model. Designs may be mixed row by row. Every other column passes through.\n"
                  "The results: correction, confidence, observed_proportion_correct, used_proportion_correct,\n"
                  "chance, d_prime, d_prime_se, d_prime_ci_low, d_prime_ci_high, notes; and an error column.\n\n" +
-        std::string(exitStatusHelp));
+        std::string(fileReadingHelp) + exitStatusHelp);
     file_.addTo(*app_);
     addDesignAnalysisOptions(*app_, correction_, confidence_);
 }

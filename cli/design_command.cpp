@@ -4,6 +4,7 @@
 #include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_exports.h"
 #include "analysis/numbers/number_reading.h"
+#include "cli/analysis_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,7 +28,10 @@ void textOption(CLI::App& app, const std::string& name, std::optional<std::strin
 void addDesignAnalysisOptions(CLI::App& app, std::string& correction, std::string& confidence)
 {
     app.add_option("--correction", correction,
-           "Correction for a proportion correct of 1 (or rates of 0 and 1): none, loglinear or half")
+           "The correction of the proportions: none; loglinear (Hautus 1995), which moves every case: 0.5 added to the "
+           "correct and 1 to the trials (to the hits and false alarms, and to each kind of trial, for "
+           "same-different); or half (1/(2N), Macmillan and Kaplan 1985), which moves only a proportion correct of 1 "
+           "(rates of 0 and 1)")
         ->type_name("NAME")
         ->capture_default_str()
         ->group("Analysis");
@@ -70,8 +74,8 @@ DesignCommand::DesignCommand(CLI::App& parent)
         exitStatusHelp);
     const std::string design = "Design";
     textOption(*app_, "--design", texts_.design, "The design: " + analysis::designIdList(), "NAME", design);
-    textOption(
-        *app_, "--alternatives", texts_.alternatives, "The number of alternatives of mafc, 2 or more", "M", design);
+    textOption(*app_, "--alternatives", texts_.alternatives, "The number of alternatives of mafc, from 2 to 1,000", "M",
+        design);
     textOption(
         *app_, "--model", texts_.model, "Same-different: independent (observation) or differencing", "NAME", design);
     const std::string results = "Results";
@@ -89,6 +93,7 @@ DesignCommand::DesignCommand(CLI::App& parent)
     textOption(
         *app_, "--d-prime", dPrime_, "Planning: the proportion correct the design gives at this d′", "X", "Planning");
     addDesignAnalysisOptions(*app_, correction_, confidence_);
+    decimalMark_.addTo(*app_, results);
     output_.addTo(*app_);
 }
 
@@ -106,11 +111,14 @@ int DesignCommand::runPlanning(const Streams& streams, const analysis::ReportDig
         return usageError(streams,
             "--d-prime asks for the proportion correct a design gives; leave out the results "
             "(--correct, --trials, the counts), or leave out --d-prime to find d′ from them.");
-    const auto read = analysis::readDesignCase(texts_);
+    const auto read = analysis::readDesignCase(texts_, decimalMark_.typedStyle());
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&read))
         return usageError(streams, problem->message);
     const auto& input = std::get<analysis::DesignCase>(read);
-    const auto dPrime = analysis::readNumberText(*dPrime_);
+    const auto dPrime = analysis::readNumberText(*dPrime_, decimalMark_.typedStyle());
+    if (const auto* problem = std::get_if<std::string>(&dPrime);
+        problem && problem->find("could be") != std::string::npos)
+        return usageError(streams, "--d-prime: " + *problem);
     const double* value = std::get_if<double>(&dPrime);
     if (!value || !(*value >= 0) || !std::isfinite(*value))
         return usageError(streams, "--d-prime: give a d′ of 0 or more, such as 1.5.");
@@ -145,7 +153,9 @@ int DesignCommand::run(const Streams& streams)
     const auto options = analysis::readDesignOptions({correction_, confidence_});
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&options))
         return usageError(streams, problem->message);
-    const auto read = analysis::readDesignCase(texts_);
+    if (const auto mark = decimalMark_.read(); const auto* problem = std::get_if<std::string>(&mark))
+        return usageError(streams, *problem);
+    const auto read = analysis::readDesignCase(texts_, decimalMark_.typedStyle());
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&read))
         return designProblem(streams, *problem);
     const auto& input = std::get<analysis::DesignCase>(read);

@@ -2,6 +2,7 @@
 
 #include "analysis/designs/design_reading.h"
 #include "analysis/numbers/report_text.h"
+#include "cli/analysis_options.h"
 #include "cli/command.h"
 #include "cli/output_options.h"
 
@@ -27,6 +28,7 @@ private:
     CLI::App* app_;
     analysis::DesignTexts texts_;
     std::optional<std::string> dPrime_;
+    DecimalMarkOption decimalMark_;
     std::string correction_ = "none";
     std::string confidence_ = "0.95";
     OutputOptions output_;

@@ -61,6 +61,23 @@ std::string directoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Why a file cannot be made in its folder: the file is written beside its
+// target and renamed, so a folder that cannot be written to is said as such.
+std::string folderProblem(const std::string& path, const std::string& target, int error)
+{
+    const std::string folder = directoryOf(target);
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return "cannot write " + path + ": the folder " + folder + " cannot be written to (" + reason(error) +
+            "); choose a folder you may write to.";
+    struct stat status { };
+    if ((error == ENOENT || error == ENOTDIR) && stat(folder.c_str(), &status) != 0)
+        return "cannot write " + path + ": the folder " + folder + " does not exist.";
+    if (error == ENOENT || error == ENOTDIR)
+        return "cannot write " + path + ": the folder " + folder + " cannot be written to (" + reason(error) +
+            "); choose a folder you may write to.";
+    return "cannot write " + path + " in the folder " + folder + ": " + reason(error);
+}
+
 // The descriptor a path names when it is one of this process's own open
 // descriptors (/dev/stdout, /dev/fd/1, /proc/self/fd/1), or -1.
 int ownDescriptor(const std::string& path)
@@ -242,7 +259,7 @@ bool OutputFile::open(std::string& problem)
         std::string pattern = target_ + ".XXXXXX";
         fd = mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) {
-            problem = "cannot write " + path_ + ": " + reason();
+            problem = folderProblem(path_, target_, errno);
             return false;
         }
         temporary_ = pattern;
@@ -269,7 +286,7 @@ bool OutputFile::commit(std::string& problem)
     if (fd >= 0)
         ::close(fd);
     if (!synced || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        problem = "cannot write " + path_ + ": " + reason();
+        problem = synced ? folderProblem(path_, target_, errno) : "cannot write " + path_ + ": " + reason();
         discard();
         return false;
     }

@@ -17,7 +17,7 @@ RatingsBatchCommand::RatingsBatchCommand(const RatingsCommand& ratings)
                  "input columns, the results (categories, auc, auc_se, auc_ci_low, auc_ci_high, the\n"
                  "unequal-variance fit's uv_ columns, the equal-variance fit's ev_ columns, ev_vs_uv_g2,\n"
                  "ev_vs_uv_df, ev_vs_uv_p and notes) and an error column, one row for each input row, in order.\n\n" +
-        std::string(exitStatusHelp));
+        std::string(fileReadingHelp) + exitStatusHelp);
     file_.addTo(*app_);
     options_.addTo(*app_, {false, false});
 }

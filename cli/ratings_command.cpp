@@ -14,7 +14,8 @@ namespace {
 
 // The counts of --signal or --noise: separated by commas ("3,2,2,11,33"),
 // spaces ("3 2 2 11 33", as separate arguments or one) or both.
-std::variant<std::vector<double>, std::string> countList(const char* option, const std::vector<std::string>& texts)
+std::variant<std::vector<double>, std::string> countList(
+    const char* option, const std::vector<std::string>& texts, analysis::NumberStyle style)
 {
     std::string all;
     for (const std::string& text : texts)
@@ -28,7 +29,7 @@ std::variant<std::vector<double>, std::string> countList(const char* option, con
         for (std::size_t at = piece.find_first_not_of(" \t"); at != std::string::npos;
              at = piece.find_first_not_of(" \t", at)) {
             const std::size_t end = std::min(piece.find_first_of(" \t", at), piece.size());
-            const auto value = analysis::readEntryNumber(piece.substr(at, end - at), analysis::EntryKind::Count);
+            const auto value = analysis::readEntryNumber(piece.substr(at, end - at), analysis::EntryKind::Count, style);
             if (const auto* problem = std::get_if<std::string>(&value))
                 return std::string(option) + ": " + *problem;
             counts.push_back(std::get<analysis::EntryNumber>(value).value);
@@ -42,6 +43,21 @@ std::variant<std::vector<double>, std::string> countList(const char* option, con
         start = comma + 1;
     }
     return counts;
+}
+
+// Every count of both lists, for finding their decimal mark together.
+std::vector<std::string_view> countTexts(const std::vector<std::string>& signal, const std::vector<std::string>& noise)
+{
+    std::vector<std::string_view> texts;
+    for (const auto* list : {&signal, &noise})
+        for (const std::string& text : *list)
+            for (std::size_t at = text.find_first_not_of(", \t"); at != std::string::npos;
+                 at = text.find_first_not_of(", \t", at)) {
+                const std::size_t end = std::min(text.find_first_of(", \t", at), text.size());
+                texts.push_back(std::string_view(text).substr(at, end - at));
+                at = end;
+            }
+    return texts;
 }
 
 } // namespace
@@ -62,12 +78,13 @@ RatingsCommand::RatingsCommand(CLI::App& parent)
         ->type_name("M1,...,MK")
         ->group(table);
     options_.addTo(*app_, {false, false});
+    decimalMark_.addTo(*app_, table);
     output_.addTo(*app_);
 }
 
 bool RatingsCommand::anyGiven() const
 {
-    return !signal_.empty() || !noise_.empty() || options_.given() || output_.given();
+    return !signal_.empty() || !noise_.empty() || options_.given() || decimalMark_.given() || output_.given();
 }
 
 int RatingsCommand::run(const Streams& streams)
@@ -90,9 +107,14 @@ int RatingsCommand::run(const Streams& streams)
     if (const auto problem = confidenceProblem(confidence))
         return usageError(streams, *problem);
 
+    const auto mark = decimalMark_.read();
+    if (const auto* problem = std::get_if<std::string>(&mark))
+        return usageError(streams, *problem);
+    const auto style =
+        analysis::styleForValues(countTexts(signal_, noise_), std::get<std::optional<analysis::DecimalMark>>(mark));
     analysis::RatingTable table;
     for (const bool signal : {true, false}) {
-        auto counts = countList(signal ? "--signal" : "--noise", signal ? signal_ : noise_);
+        auto counts = countList(signal ? "--signal" : "--noise", signal ? signal_ : noise_, style);
         if (const auto* problem = std::get_if<std::string>(&counts))
             return inputError(streams, *problem);
         (signal ? table.signal : table.noise) = std::move(std::get<std::vector<double>>(counts));

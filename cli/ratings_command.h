@@ -25,6 +25,7 @@ private:
     std::vector<std::string> signal_;
     std::vector<std::string> noise_;
     AnalysisOptions options_;
+    DecimalMarkOption decimalMark_;
     OutputOptions output_;
 };
 

@@ -42,7 +42,7 @@ ScoresCommand::ScoresCommand(CLI::App& parent)
                  "and a note says how many. With two --score columns, the cases are the same for both and\n"
                  "the areas are compared by the paired DeLong test. Example (the aSAH data of pROC):\n"
                  "  varnelle-cli scores asah.csv --truth outcome --score s100b --score ndka --cutoffs cut.csv\n\n" +
-        std::string(exitStatusHelp));
+        std::string(fileReadingHelp) + exitStatusHelp);
     app_->add_option("FILE", file_, "The CSV file of cases, or - for standard input")->required();
     const std::string columns = "Columns";
     app_->add_option_function<std::string>(
@@ -65,6 +65,7 @@ ScoresCommand::ScoresCommand(CLI::App& parent)
             "The file's separator: comma, semicolon or tab (found from the header line by default)")
         ->type_name("SEP")
         ->group(columns);
+    decimalMark_.addTo(*app_, columns);
     const std::string analysis = "Analysis";
     options_.addTo(*app_, {false, true});
     app_->add_option_function<std::string>(
@@ -109,7 +110,8 @@ int ScoresCommand::run(const Streams& streams)
         if (cutoffs_.empty())
             return usageError(
                 streams, "--base-rate is for the cut-off table's PPV and NPV; give --cutoffs OUT.csv too.");
-        const auto value = analysis::readEntryNumber(*baseRate_, analysis::EntryKind::Proportion);
+        const auto value =
+            analysis::readEntryNumber(*baseRate_, analysis::EntryKind::Proportion, decimalMark_.typedStyle());
         const auto* number = std::get_if<analysis::EntryNumber>(&value);
         if (!number || !(number->value >= 0 && number->value <= 1))
             return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32, or a percent.");
@@ -127,6 +129,10 @@ int ScoresCommand::run(const Streams& streams)
     settings.positive = positive_;
     settings.direction =
         lowerIsPositive_ ? analysis::ScoreDirection::LowerIsPositive : analysis::ScoreDirection::HigherIsPositive;
+    const auto mark = decimalMark_.read();
+    if (const auto* problem = std::get_if<std::string>(&mark))
+        return usageError(streams, *problem);
+    settings.decimalMark = std::get<std::optional<analysis::DecimalMark>>(mark);
     if (!delimiter_.empty()) {
         const auto separator = BatchFileOptions::separatorNamed(delimiter_);
         if (const auto* problem = std::get_if<std::string>(&separator))

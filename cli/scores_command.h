@@ -30,6 +30,7 @@ private:
     std::optional<std::string> baseRate_;
     std::string cutoffs_;
     std::string delimiter_;
+    DecimalMarkOption decimalMark_;
     AnalysisOptions options_;
     OutputOptions output_;
 };

@@ -1,10 +1,14 @@
 #include "platform/desktop_key_rules.h"
 
-#include <QCoreApplication>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace varnelle {
@@ -35,10 +39,39 @@ bool isEnter(const QKeyEvent& key)
     return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && others == Qt::NoModifier;
 }
 
+// A widget whose value the wheel changes: a list, a spin box or a slider.
+QWidget* valueWidget(QObject* object)
+{
+    if (qobject_cast<QComboBox*>(object) || qobject_cast<QAbstractSpinBox*>(object) ||
+        (qobject_cast<QAbstractSlider*>(object) && !qobject_cast<QScrollBar*>(object)))
+        return static_cast<QWidget*>(object);
+    return nullptr;
+}
+
+// Qt gives a widget of Qt::WheelFocus the focus before the wheel reaches
+// it, which would let the wheel through at once.
+void refuseWheelFocus(QWidget* widget)
+{
+    if (widget->focusPolicy() == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+}
+
 } // namespace
 
 bool DesktopKeyRules::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Polish) {
+        if (QWidget* widget = valueWidget(watched))
+            refuseWheelFocus(widget);
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::Wheel) {
+        if (QWidget* widget = valueWidget(watched); widget && !widget->hasFocus()) {
+            event->ignore(); // passed on to what holds it: a scrolling panel scrolls
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto& key = *static_cast<const QKeyEvent*>(event);
@@ -56,6 +89,9 @@ void installDesktopKeyRules(QCoreApplication& application)
     if (application.findChild<DesktopKeyRules*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     application.installEventFilter(new DesktopKeyRules(&application));
+    for (QWidget* widget : QApplication::allWidgets()) // polished before the rules were there
+        if (QWidget* chosen = valueWidget(widget))
+            refuseWheelFocus(chosen);
 }
 
 } // namespace varnelle

@@ -40,17 +40,20 @@ std::string virtualDisplayHint(const std::string& programPath, bool withoutPlatf
 }
 
 // Why Qt could not show a window on the X display named; empty when it
-// could. The same library and call as Qt's own, so that a display which
-// refuses this program (no permission to use it) counts as well.
-std::string x11Problem(const std::string& display)
+// could, with the connection left open in `kept`. The same library and call
+// as Qt's own, so that a display which refuses this program (no permission
+// to use it) counts as well.
+std::string x11Problem(const std::string& display, xcb_connection_t*& kept)
 {
     if (display.empty())
         return "DISPLAY is not set.";
     xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
     const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (error == 0)
+    if (error == 0) {
+        kept = connection;
         return {};
+    }
+    xcb_disconnect(connection);
     if (error == XCB_CONN_CLOSED_PARSE_ERR)
         return "DISPLAY is " + quoted(display) + ", which is not the name of a display (such as :0).";
     return "DISPLAY is " + quoted(display) + ", but no X server there accepts a connection.";
@@ -94,9 +97,7 @@ std::string waylandProblem(const std::string& name)
     return shown + ", but no Wayland compositor answers at " + path + ".";
 }
 
-} // namespace
-
-std::optional<std::string> missingDisplayMessage(const std::string& programPath)
+std::optional<std::string> displayProblem(const std::string& programPath, xcb_connection_t*& kept)
 {
     const std::string display = variable("DISPLAY");
     const std::string wayland = variable("WAYLAND_DISPLAY");
@@ -130,7 +131,7 @@ std::optional<std::string> missingDisplayMessage(const std::string& programPath)
 
     std::vector<std::string> problems;
     if (tryX11) {
-        problems.push_back(x11Problem(display));
+        problems.push_back(x11Problem(display, kept));
         if (problems.back().empty())
             return std::nullopt;
     }
@@ -149,14 +150,33 @@ std::optional<std::string> missingDisplayMessage(const std::string& programPath)
     return message + virtualDisplayHint(programPath, !platform.empty() && !tryX11);
 }
 
+} // namespace
+
+DisplayCheck::DisplayCheck(const std::string& programPath)
+    : problem_(displayProblem(programPath, connection_))
+{
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    if (connection_)
+        xcb_disconnect(connection_);
+}
+
 #else
+
+DisplayCheck::DisplayCheck(const std::string& programPath)
+{
+    (void)programPath;
+}
+
+DisplayCheck::~DisplayCheck() = default;
+
+#endif
 
 std::optional<std::string> missingDisplayMessage(const std::string& programPath)
 {
-    (void)programPath;
-    return std::nullopt;
+    return DisplayCheck(programPath).problem();
 }
-
-#endif
 
 } // namespace varnelle

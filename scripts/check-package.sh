@@ -12,12 +12,21 @@ if ! scripts/package-deb.sh 2>&1 | tee build-deb/package.log |
     tail -n 40 build-deb/package.log
     exit 1
 fi
-package=$(ls build-deb/varnelle_*.deb | head -n 1)
+packages=(build-deb/varnelle_*.deb)
+package=${packages[0]}
+if [ ! -f "$package" ]; then
+    echo "The package build made no build-deb/varnelle_*.deb." >&2
+    exit 1
+fi
 
 # What a minimal system needs beside the programs: a proportional
-# sans-serif face, and Qt's Wayland support for a Wayland desktop.
+# sans-serif face, and Qt's Wayland support for a Wayland desktop. The
+# fields are read whole before they are matched: a grep -q reading from
+# dpkg-deb could leave at the first match, and dpkg-deb then die of SIGPIPE
+# writing the second field, failing the pipeline though the field is there.
+fields=$(dpkg-deb --field "$package" Depends Recommends)
 for field in "Depends: .*fonts-dejavu-core" "Recommends: .*qt6-wayland"; do
-    if ! dpkg-deb --field "$package" Depends Recommends | grep -qE "^$field"; then
+    if ! grep -qE "^$field" <<<"$fields"; then
         echo "$(basename "$package") lacks ${field%%:*} ${field##*\*}" >&2
         exit 1
     fi

@@ -23,7 +23,13 @@ else
     )
 fi
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+# The status is read whole, then matched: grep -q on a pipe may leave before
+# dpkg-query has written all, which under pipefail fails by timing alone.
+installed() {
+    local status
+    status=$(dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null) || return 1
+    grep -qx 'install ok installed' <<<"$status"
+}
 
 missing=()
 for package in "${packages[@]}"; do

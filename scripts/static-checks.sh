@@ -15,6 +15,17 @@ if [ ${#units[@]} -eq 0 ]; then
     exit 1
 fi
 
+# Under pipefail, a reader that leaves early (grep -q, grep -m, head) makes
+# the writer die of SIGPIPE now and then, and the pipeline fail by timing:
+# a producer's output is captured first, then matched.
+mapfile -t scripts < <(git ls-files '*.sh' 2>/dev/null || find . -name '*.sh' -not -path './build*')
+echo "shell-pipes: ${#scripts[@]} files"
+early='(^|[^|])\|[[:space:]]*(grep([[:space:]]+-[[:alnum:]-]+)*[[:space:]]+(-[[:alnum:]]*[qm][[:alnum:]]*|--quiet|--silent|--max-count)|head)([[:space:]=]|$)'
+if grep -nE "$early" "${scripts[@]}"; then
+    echo "shell-pipes: a pipe above feeds a reader that can leave before its writer has finished" >&2
+    status=1
+fi
+
 if command -v clang-format >/dev/null 2>&1; then
     echo "clang-format: ${#sources[@]} files"
     clang-format --dry-run --Werror "${sources[@]}" || status=1

@@ -172,10 +172,21 @@ void Picture::padAxis(QAbstractAxis* axis, double low, double high, qreal marker
     const auto found =
         std::find_if(padded_.begin(), padded_.end(), [axis](const PaddedAxis& p) { return p.axis == axis; });
     if (found != padded_.end())
-        *found = {axis, low, high, markerSize};
+        *found = {axis, low, high, markerSize, true};
     else
-        padded_.push_back({axis, low, high, markerSize});
-    axis->setRange(low, high); // until the plot's size is known
+        padded_.push_back({axis, low, high, markerSize, true});
+    fitPlot(chart()->plotArea()); // the axis's one range for this drawing, unless axes are being changed
+}
+
+void Picture::changeAxes(const std::function<void()>& change)
+{
+    if (fitting_) {
+        change();
+        return;
+    }
+    fitting_ = true;
+    change();
+    fitting_ = false;
     fitPlot(chart()->plotArea());
 }
 
@@ -195,23 +206,41 @@ void Picture::setAspect(qreal heightOverWidth)
 
 void Picture::fitPlot(const QRectF& plotArea)
 {
+    // Setting a range lays the chart out again, which calls this while Qt
+    // Charts is still handing the range to the series one by one; a range
+    // set from there would be undone by the series not yet told, each undoing
+    // laying the chart out and calling this again, without end. So this never
+    // runs inside itself, and sets each range once.
     if (fitting_)
         return;
     fitting_ = true;
-    for (const PaddedAxis& padded : padded_) {
+    for (PaddedAxis& padded : padded_) {
         const qreal length = padded.axis->orientation() == Qt::Horizontal ? plotArea.width() : plotArea.height();
         const qreal room = padded.markerSize / 2 + 2;
-        if (length <= 4 * room)
-            continue;
+        const bool sized = length > 4 * room; // else the plot's size is not known yet
+        if (!sized && !padded.fresh)
+            continue; // as it was until the plot has a size
+        padded.fresh = false;
         if (auto* log = qobject_cast<QLogValueAxis*>(padded.axis)) {
             const double low = std::log10(padded.low);
             const double high = std::log10(padded.high);
-            const double beyond = room * (high - low) / (length - 2 * room);
-            log->setRange(std::pow(10, low - beyond), std::pow(10, high + beyond));
-        } else {
-            const double beyond = room * (padded.high - padded.low) / (length - 2 * room);
-            padded.axis->setRange(padded.low - beyond, padded.high + beyond);
+            const double beyond = sized ? room * (high - low) / (length - 2 * room) : 0;
+            const double from = std::pow(10, low - beyond);
+            const double to = std::pow(10, high + beyond);
+            // Only a range a logarithmic axis can show: positive, finite and not empty.
+            if (from > 0 && to > from && std::isfinite(to) &&
+                !(qFuzzyCompare(log->min(), from) && qFuzzyCompare(log->max(), to)))
+                log->setRange(from, to);
+            continue;
         }
+        const double beyond = sized ? room * (padded.high - padded.low) / (length - 2 * room) : 0;
+        const double from = padded.low - beyond;
+        const double to = padded.high + beyond;
+        if (!std::isfinite(from) || !std::isfinite(to) || !(to > from))
+            continue;
+        if (auto* value = qobject_cast<QValueAxis*>(padded.axis); value && value->min() == from && value->max() == to)
+            continue;
+        padded.axis->setRange(from, to);
     }
     for (const auto& [axis, steps] : tickSteps_) {
         const bool across = axis->orientation() == Qt::Horizontal;

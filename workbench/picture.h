@@ -61,8 +61,13 @@ protected:
     void setDescription(const QString& text);
     void setCaption(const QString& caption);
     // The axis shows [low, high] with room beyond for a marker of this size
-    // at either end, so that a point at the edge is drawn whole.
+    // at either end, so that a point at the edge is drawn whole. A
+    // logarithmic axis takes only a positive low.
     void padAxis(QAbstractAxis* axis, double low, double high, qreal markerSize);
+    // Attaches, detaches, shows or pads axes, then sets each padded axis's
+    // range once for the whole change: attaching an axis moves ranges, and
+    // none is set in between.
+    void changeAxes(const std::function<void()>& change);
     // Ticks on the axis at the smallest of these steps that leaves room for
     // the labels, so that none is cut short on a small picture.
     void setTickSteps(QValueAxis* axis, QList<double> steps);
@@ -86,6 +91,7 @@ private:
         double low;
         double high;
         qreal markerSize;
+        bool fresh; // given since the last fitting: set even before the plot has a size
     };
 
     // Lays the key out for the chart's width, or for the width it is about to have.

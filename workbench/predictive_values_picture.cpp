@@ -89,16 +89,18 @@ void PredictiveValuesPicture::useAxis(bool logarithmic, double lowest)
     logarithmic_ = logarithmic;
     QAbstractAxis* wanted = logarithmic ? static_cast<QAbstractAxis*>(logAxis_) : xAxis;
     QAbstractAxis* other = logarithmic ? static_cast<QAbstractAxis*>(xAxis) : logAxis_;
-    for (QAbstractSeries* series : all_) {
-        if (series->attachedAxes().contains(other))
-            series->detachAxis(other);
-        if (!series->attachedAxes().contains(wanted))
-            series->attachAxis(wanted);
-    }
-    other->setVisible(false);
-    wanted->setVisible(true);
-    if (logarithmic)
-        padAxis(logAxis_, lowest, 1, markerSize);
+    changeAxes([&] {
+        for (QAbstractSeries* series : all_) {
+            if (series->attachedAxes().contains(other))
+                series->detachAxis(other);
+            if (!series->attachedAxes().contains(wanted))
+                series->attachAxis(wanted);
+        }
+        other->setVisible(false);
+        wanted->setVisible(true);
+        if (logarithmic)
+            padAxis(logAxis_, lowest, 1, markerSize);
+    });
 }
 
 void PredictiveValuesPicture::clear()

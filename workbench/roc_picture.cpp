@@ -78,8 +78,8 @@ void RocPicture::draw(const analysis::AnalysisResult& result)
         setCaption(caption);
         setDescription(tr("ROC space with the observed point at false alarm rate %1 and hit rate %2; without a "
                           "finite d′ there are no curves through it.")
-                           .arg(result.rawFalseAlarmRate, 0, 'f', 4)
-                           .arg(result.rawHitRate, 0, 'f', 4));
+                           .arg(displayNumber(result.rawFalseAlarmRate))
+                           .arg(displayNumber(result.rawHitRate)));
         return;
     }
     isoSensitivity_->replace(zLine(*result.dPrime, 1));
@@ -99,14 +99,14 @@ void RocPicture::draw(const analysis::AnalysisResult& result)
                       "point with d′ = %4%5, and on the curve of every point with c = %6. The diagonal is "
                       "chance.")
                        .arg(moved ? tr("corrected") : tr("observed"))
-                       .arg(result.falseAlarmRate, 0, 'f', 4)
-                       .arg(result.hitRate, 0, 'f', 4)
-                       .arg(*result.dPrime, 0, 'f', 4)
+                       .arg(displayNumber(result.falseAlarmRate))
+                       .arg(displayNumber(result.hitRate))
+                       .arg(displayNumber(*result.dPrime))
                        .arg(result.dPrimeCi ? tr(" (dashed, the interval's ends %1 and %2)")
-                                                  .arg(result.dPrimeCi->low, 0, 'f', 4)
-                                                  .arg(result.dPrimeCi->high, 0, 'f', 4)
+                                                  .arg(displayNumber(result.dPrimeCi->low))
+                                                  .arg(displayNumber(result.dPrimeCi->high))
                                             : QString())
-                       .arg(*result.c, 0, 'f', 4));
+                       .arg(displayNumber(*result.c)));
 }
 
 } // namespace varnelle::workbench

@@ -1,6 +1,7 @@
 #include "workbench/scores_source.h"
 
 #include "analysis/files/csv_reader.h"
+#include "analysis/files/file_numbers.h"
 #include "analysis/files/header_binding.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
@@ -43,7 +44,9 @@ bool isTruthWord(const QString& value)
 
 bool isNumber(const QString& value)
 {
-    return std::holds_alternative<double>(analysis::readNumberText(value.toStdString(), {true, false}));
+    // Each cell by its own marks: a number that reads two ways is not counted.
+    return std::holds_alternative<double>(
+        analysis::readNumberText(value.toStdString(), {analysis::DecimalMark::FromCell, false}));
 }
 
 // The column most likely to hold the truth: by its name, or else the first
@@ -230,11 +233,20 @@ bool ScoresSource::open(const QString& path, QString* problem)
     if (!in)
         return fail(tr("%1 cannot be opened.").arg(name));
     analysis::CsvReader reader(in, 1 << 20, 0);
-    analysis::CsvRecord record;
-    if (!reader.next(record))
-        return fail(tr("%1 is empty; it needs a header row naming its columns.").arg(name));
-    if (!record.problem.empty())
-        return fail(tr("%1: the header row is malformed: %2").arg(name, QString::fromStdString(record.problem)));
+    // The header is the first line of two columns or more: a title line above it is passed over.
+    const auto found = analysis::findHeaderLine(reader, [](const std::vector<std::string>& fields) {
+        return analysis::HeaderCandidate{fields.size() >= 2, std::nullopt};
+    });
+    if (const auto* problem = std::get_if<std::string>(&found)) {
+        if (*problem == "The header names none of the inputs.")
+            return fail(tr("%1 has a single column; it needs a truth column and a column of scores, separated by "
+                           "commas, semicolons or tabs.")
+                            .arg(name));
+        if (problem->rfind("The file is empty", 0) == 0)
+            return fail(tr("%1 is empty; it needs a header row naming its columns.").arg(name));
+        return fail(tr("%1: %2").arg(name, QString::fromStdString(*problem)));
+    }
+    analysis::CsvRecord record = std::get<analysis::HeaderLine>(found).record;
     QStringList names;
     for (const std::string& field : record.fields)
         names << QString::fromStdString(field).trimmed();

@@ -6,6 +6,7 @@
 
 #include <boost/math/distributions/chi_squared.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -53,25 +54,41 @@ ComparisonOutcome compareDPrimes(const std::vector<DPrimeEstimate>& estimates, d
 
     DPrimeComparison result;
     result.confidence = confidence;
+    // The weights 1/SE², each divided by the largest, 1/SE_min²: (SE_min/SE)²,
+    // in (0, 1]. 1/SE² itself overflows for an SE below about 1e-154 and is
+    // 0 above 1e154; the mean and χ² are the same either way.
+    double smallest = estimates.front().standardError;
+    for (const DPrimeEstimate& e : estimates)
+        smallest = std::min(smallest, e.standardError);
     double weights = 0;
     double weighted = 0;
     for (const DPrimeEstimate& e : estimates) {
-        const double w = 1 / (e.standardError * e.standardError);
-        weights += w;
-        weighted += w * e.dPrime;
+        const double ratio = smallest / e.standardError;
+        weights += ratio * ratio;
+        weighted += ratio * ratio * e.dPrime;
     }
     result.weightedMean = weighted / weights;
-    result.weightedMeanSe = 1 / std::sqrt(weights);
+    result.weightedMeanSe = smallest / std::sqrt(weights);
+    if (!std::isfinite(result.weightedMean))
+        return DesignProblem{DesignField::Estimates,
+            "estimates: the d′ are too large for their weighted mean to be held as a number; check them."};
+    double farthest = 0; // the largest distance of a d′ from the mean, in its standard errors
     for (const DPrimeEstimate& e : estimates) {
         const double deviation = (e.dPrime - result.weightedMean) / e.standardError;
+        farthest = std::max(farthest, std::abs(deviation));
         result.chiSquare += deviation * deviation;
     }
     result.df = static_cast<int>(estimates.size()) - 1;
+    if (!std::isfinite(result.chiSquare))
+        return DesignProblem{DesignField::Estimates,
+            "estimates: a d′ lies " +
+                (std::isfinite(farthest) ? shortestText(farthest) + " standard errors"
+                                         : std::string("more standard errors than any number can hold")) +
+                " from their weighted mean, so χ² is too large to compute, and p would be 0. With standard "
+                "errors as small as " +
+                shortestText(smallest) + ", check that they are standard errors."};
     const boost::math::chi_squared_distribution<double, NoThrowPolicy> distribution(result.df);
     result.p = boost::math::cdf(boost::math::complement(distribution, result.chiSquare));
-    if (!std::isfinite(result.chiSquare) || !std::isfinite(result.p))
-        return DesignProblem{DesignField::Estimates,
-            "estimates: their standard errors are too far apart in size for the test; check the smallest."};
 
     const double z = twoSidedZ(confidence);
     if (estimates.size() > largestPairedComparison) {

@@ -6,6 +6,7 @@
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
+#include "analysis/numbers/report_text.h"
 #include "analysis/numbers/whole_count.h"
 
 #include <cmath>
@@ -100,7 +101,7 @@ Proportion corrected(double successes, double trials, Correction correction, con
         return moved;
     }
     if (correction == Correction::Half && (successes == 0 || successes == trials)) {
-        const std::string n = shortestText(trials);
+        const std::string n = countText(trials);
         const double half = 1 / (2 * trials);
         if (successes == 0) {
             changes.push_back("the " + name + " of 0 becomes 1/(2 × " + n + ") = " + shortestText(half));
@@ -173,7 +174,7 @@ std::variant<ForcedChoiceCounts, DesignProblem> observeForcedChoice(const Design
             return problem(DesignField::Trials, "missing; give the number of trials with the number correct.");
         if (*input.correct > *input.trials)
             return problem(DesignField::Correct,
-                shortestText(*input.correct) + " is more than the " + shortestText(*input.trials) +
+                countText(*input.correct) + " is more than the " + countText(*input.trials) +
                     " trials; give at most as many correct as trials.");
         observed.correct = input.correct;
         observed.raw = {*input.correct / *input.trials, (*input.trials - *input.correct) / *input.trials};
@@ -222,7 +223,7 @@ DesignOutcome analyseForcedChoice(
 
     if (observed.correct && *observed.correct != std::floor(*observed.correct))
         notes.push_back("The proportion correct " + shortestText(observed.raw.value) + " of " +
-            shortestText(*observed.trials) + " trials is " + shortestText(*observed.correct) +
+            countText(*observed.trials) + " trials is " + countText(*observed.correct) +
             " correct, not a whole number; d′ and its standard error use it as it is.");
 
     std::vector<std::string> changes;
@@ -236,7 +237,7 @@ DesignOutcome analyseForcedChoice(
     const std::string title = designTitle(input.design, m);
     std::string described = "the proportion correct is " + shortestText(used.value);
     if (observed.trials && options.correction == Correction::None && *observed.correct == std::floor(*observed.correct))
-        described += " (" + shortestText(*observed.correct) + " of " + shortestText(*observed.trials) + ")";
+        described += " (" + countText(*observed.correct) + " of " + countText(*observed.trials) + ")";
 
     if (used.value <= result.chance) {
         result.dPrime = 0.0;
@@ -310,7 +311,7 @@ std::string describeRate(const char* name, const Proportion& rate, double count,
 {
     std::string text = std::string("the ") + name + " is " + shortestText(rate.value);
     if (raw)
-        text += " (" + shortestText(count) + " of " + shortestText(trials) + ")";
+        text += " (" + countText(count) + " of " + countText(trials) + ")";
     return text;
 }
 

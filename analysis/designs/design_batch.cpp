@@ -24,10 +24,10 @@ std::vector<InputColumn> DesignBatch::inputs() const
         {"correct", {"n_correct"}},
         {"trials", {"n", "n_trials"}},
         {"proportion_correct", {"pc"}},
-        {"hits", {}},
-        {"misses", {}},
-        {"false_alarms", {}},
-        {"correct_rejections", {}},
+        {"hits", {"hit"}},
+        {"misses", {"miss"}},
+        {"false_alarms", {"false_alarm"}},
+        {"correct_rejections", {"correct_rejection"}},
     };
 }
 
@@ -57,7 +57,28 @@ const std::vector<std::string>& DesignBatch::resultColumns() const
     return designResultColumns();
 }
 
-RowOutcome DesignBatch::analyseRow(const std::vector<std::string>& fields, NumberStyle style, RowWriter& row) const
+std::vector<std::size_t> DesignBatch::numberColumns() const
+{
+    std::vector<std::size_t> columns;
+    for (const auto& column :
+        {alternatives_, correct_, trials_, proportionCorrect_, hits_, misses_, falseAlarms_, correctRejections_})
+        if (column)
+            columns.push_back(*column);
+    return columns;
+}
+
+std::vector<std::size_t> DesignBatch::countColumns() const
+{
+    // Forced choice's counts, or same-different's: those the file has.
+    std::vector<std::size_t> columns;
+    for (const auto& column : {correct_, trials_, hits_, misses_, falseAlarms_, correctRejections_})
+        if (column)
+            columns.push_back(*column);
+    return columns;
+}
+
+RowOutcome DesignBatch::analyseRow(
+    const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const
 {
     DesignTexts texts;
     texts.design = cellText(fields, design_);
@@ -70,13 +91,15 @@ RowOutcome DesignBatch::analyseRow(const std::vector<std::string>& fields, Numbe
     texts.misses = cellText(fields, misses_);
     texts.falseAlarms = cellText(fields, falseAlarms_);
     texts.correctRejections = cellText(fields, correctRejections_);
-    const auto input = readDesignCase(texts, style);
+    const auto input = readDesignCase(texts, reading.style);
     if (const auto* problem = std::get_if<DesignProblem>(&input))
         return {problem->message};
     const auto outcome = analyseDesign(std::get<DesignCase>(input), options_);
     if (const auto* problem = std::get_if<DesignProblem>(&outcome))
         return {problem->message};
-    const auto& result = std::get<DesignResult>(outcome);
+    auto result = std::get<DesignResult>(outcome);
+    if (!reading.note.empty())
+        result.notes.insert(result.notes.begin(), std::string(reading.note));
 
     writeDesignCells(row, result);
     if (!result.dPrime)

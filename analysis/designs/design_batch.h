@@ -19,7 +19,10 @@ public:
     std::vector<InputColumn> inputs() const override;
     std::optional<std::string> bind(HeaderBinding& header) override;
     const std::vector<std::string>& resultColumns() const override;
-    RowOutcome analyseRow(const std::vector<std::string>& fields, NumberStyle style, RowWriter& row) const override;
+    std::vector<std::size_t> numberColumns() const override;
+    std::vector<std::size_t> countColumns() const override;
+    RowOutcome analyseRow(
+        const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const override;
     std::vector<std::string> closingNotes(const std::vector<std::uint64_t>& tallies) const override;
 
 private:

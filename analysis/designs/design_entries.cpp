@@ -2,7 +2,9 @@
 
 #include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_reading.h"
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_format.h"
+#include "analysis/numbers/report_text.h"
 #include "analysis/two_by_two/case_reading.h"
 
 namespace varnelle::analysis {
@@ -103,14 +105,14 @@ DesignEntryAnalysis analyseDesignEntries(const DesignEntryTexts& texts)
         const double value = *input.proportionCorrect;
         if (!(value >= 0 && value <= 1))
             entries.problems[DesignField::Correct] =
-                EntryProblem{"correct: " + shortestText(value * 100) + " % is not between 0 and 100 %."};
+                EntryProblem{"correct: " + percentAsTyped(*texts.correct) + " % is not between 0 and 100 %."};
         else
             entries.readAs[DesignField::Correct] = "= " + shortestText(value);
     } else if (input.correct && *input.correct > 0 && *input.correct < 1) {
         // A bare fraction of one is a proportion written without its percent.
         entries.problems[DesignField::Correct] = EntryProblem{"correct: " + shortestText(*input.correct) +
             " is not a whole number of trials; for a proportion correct, type the percent: " +
-            shortestText(*input.correct * 100) + " %."};
+            percentText(*input.correct) + " %."};
     }
     if (!design.takesModel && !percent && !isGiven(texts.trials))
         missing(entries, DesignField::Trials, "give the number of trials with the number correct.");

@@ -30,7 +30,11 @@ void writeInput(JsonWriter& json, const DesignCase& input)
     json.beginObject();
     for (const auto& [key, value] : givenNumbers(input)) {
         json.key(key);
-        json.number(value);
+        // A count as a count, 1000000000 and not 1e+09; a proportion as it is.
+        if (const auto whole = wholeNumber(value))
+            json.integer(*whole);
+        else
+            json.number(value);
     }
     json.endObject();
 }
@@ -43,7 +47,7 @@ std::string inputText(const DesignCase& input)
             counted(input.falseAlarms.value_or(0), "false alarm", "false alarms") + ", " +
             counted(input.correctRejections.value_or(0), "correct rejection", "correct rejections");
     if (input.correct && input.trials)
-        return shortestText(*input.correct) + " correct of " + counted(*input.trials, "trial", "trials");
+        return countText(*input.correct) + " correct of " + counted(*input.trials, "trial", "trials");
     std::string text = "proportion correct " + shortestText(input.proportionCorrect.value_or(0));
     if (input.trials)
         text += " of " + counted(*input.trials, "trial", "trials");
@@ -138,7 +142,7 @@ std::string designCsv(const DesignCase& input, const DesignResult& result)
     if (input.model)
         columns.emplace_back("model", modelName(*input.model));
     for (const auto& [name, value] : givenNumbers(input))
-        columns.emplace_back(name, shortestText(value));
+        columns.emplace_back(name, countText(value));
     return oneRowTable(columns, designResultColumns(), [&](RowWriter& row) { writeDesignCells(row, result); });
 }
 

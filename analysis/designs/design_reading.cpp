@@ -70,6 +70,10 @@ DesignFields readDesignFields(const DesignTexts& texts, NumberStyle style)
         {&texts.misses, &input.misses, DesignField::Misses, Count},
         {&texts.falseAlarms, &input.falseAlarms, DesignField::FalseAlarms, Count},
         {&texts.correctRejections, &input.correctRejections, DesignField::CorrectRejections, Count}};
+    std::vector<const std::optional<std::string>*> numberTexts;
+    for (const auto& number : numbers)
+        numberTexts.push_back(std::get<0>(number));
+    style = styleDecidedBy(style, numberTexts);
     for (const auto& [text, value, field, kind] : numbers) {
         if (!isGiven(*text))
             continue;

@@ -1,6 +1,8 @@
 #include "analysis/files/batch.h"
 
 #include "analysis/files/csv_reader.h"
+#include "analysis/files/file_numbers.h"
+#include "analysis/files/rewindable_input.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -26,6 +28,7 @@ struct Chunk {
     std::string text;
     std::uint64_t rows = 0;
     std::uint64_t errors = 0;
+    std::uint64_t totals = 0;
     std::vector<std::uint64_t> tallies;
 };
 
@@ -38,15 +41,26 @@ struct RowContext {
     NumberStyle style;
 };
 
-void appendRow(Chunk& chunk, CsvRecord& record, const RowContext& context)
+// The row's fields cut to the header's width when all past it are empty;
+// the problem when the count still differs.
+std::string fieldCountProblem(CsvRecord& record, std::size_t width)
+{
+    if (record.fields.size() > width && allBlank(record.fields, width))
+        record.fields.resize(width); // a spreadsheet's empty cells past the last column
+    if (record.fields.size() == width)
+        return {};
+    return "line " + std::to_string(record.line) + " has " + std::to_string(record.fields.size()) +
+        " fields but the header has " + std::to_string(width) + ", so the row is not computed" +
+        (record.fields.size() > width
+                ? "; a cell that holds the separator needs quotes, or the extra column a name in the header."
+                : ".");
+}
+
+void appendRow(Chunk& chunk, CsvRecord& record, const std::string& totalsNote, const RowContext& context)
 {
     std::string error = record.problem;
-    if (error.empty() && record.fields.size() > context.width && allBlank(record.fields, context.width))
-        record.fields.resize(context.width); // a spreadsheet's empty cells past the last column
-    if (error.empty() && record.fields.size() != context.width)
-        error = "line " + std::to_string(record.line) + " has " + std::to_string(record.fields.size()) +
-            " fields but the header has " + std::to_string(context.width) +
-            (record.fields.size() > context.width ? "; the fields past the header's are left out." : ".");
+    if (error.empty())
+        error = fieldCountProblem(record, context.width);
 
     RowWriter row(context.layout, chunk.text);
     for (std::size_t i = 0; i < context.width; ++i) {
@@ -55,10 +69,13 @@ void appendRow(Chunk& chunk, CsvRecord& record, const RowContext& context)
         else
             row.empty();
     }
+    const bool totals = !totalsNote.empty();
     if (error.empty()) {
-        const RowOutcome outcome = context.kind.analyseRow(record.fields, context.style, row);
+        const RowOutcome outcome = context.kind.analyseRow(record.fields, {context.style, totalsNote}, row);
         error = outcome.error;
-        if (outcome.tally >= 0) {
+        if (totals && !error.empty())
+            error = totalsNote + ": " + error;
+        if (outcome.tally >= 0 && !totals) {
             const auto tally = static_cast<std::size_t>(outcome.tally);
             if (chunk.tallies.size() <= tally)
                 chunk.tallies.resize(tally + 1);
@@ -69,7 +86,8 @@ void appendRow(Chunk& chunk, CsvRecord& record, const RowContext& context)
     row.text(error);
     row.finish();
     ++chunk.rows;
-    chunk.errors += !error.empty();
+    chunk.totals += totals;
+    chunk.errors += !error.empty() && !totals;
 }
 
 constexpr std::size_t rowsPerChunk = 512;
@@ -198,21 +216,6 @@ std::vector<std::string> outputColumnNames(
     return names;
 }
 
-std::variant<std::vector<std::string>, std::string> readHeaderRow(CsvReader& reader)
-{
-    CsvRecord header;
-    do {
-        if (!reader.next(header))
-            return std::string("The file is empty; it needs a header row naming its columns.");
-    } while (header.problem.empty() && allBlank(header.fields));
-    if (!header.problem.empty())
-        return "The header row is malformed: " + header.problem;
-    // Empty cells past the last name: a spreadsheet's, not columns.
-    while (header.fields.size() > 1 && allBlank({header.fields.back()}))
-        header.fields.pop_back();
-    return std::move(header.fields);
-}
-
 std::string oneRowTable(const std::vector<std::pair<std::string, std::string>>& inputs,
     const std::vector<std::string>& resultColumns, const std::function<void(RowWriter&)>& writeResults,
     TableFormat format)
@@ -235,55 +238,104 @@ std::string oneRowTable(const std::vector<std::pair<std::string, std::string>>& 
     return text;
 }
 
+namespace {
+
+// The header as the kind finds its columns in it: a line that names none
+// of the inputs may be a title line above it.
+HeaderCheck kindHeaderCheck(BatchKind& kind, const BatchSettings& settings, std::optional<HeaderBinding>& binding)
+{
+    return [&](const std::vector<std::string>& fields) {
+        binding.emplace(fields, settings.choices);
+        HeaderCandidate candidate;
+        if (auto problem = binding->unusedChoice(kind.inputs())) {
+            candidate.namesInputs = true;
+            candidate.problem = *problem;
+            return candidate;
+        }
+        candidate.problem = kind.bind(*binding);
+        candidate.namesInputs = !binding->found().empty();
+        if (candidate.problem && fields.size() == 1 && fields[0].find_first_of(";\t") != std::string::npos)
+            *candidate.problem += " Its columns seem to be separated by semicolons or tabs; leave out --delimiter, or "
+                                  "give the one the file uses.";
+        return candidate;
+    };
+}
+
+// The columns a totals row's label may stand in: those not read as inputs.
+std::vector<std::size_t> labelColumns(const HeaderBinding& binding)
+{
+    std::vector<std::size_t> columns;
+    for (std::size_t i = 0; i < binding.header().size(); ++i)
+        if (!binding.reads(i))
+            columns.push_back(i);
+    return columns;
+}
+
+} // namespace
+
 std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream& out, BatchKind& kind,
     const BatchSettings& settings, const BatchStart& start, const BatchProgress& progress)
 {
     BatchSummary summary;
-    CsvReader reader(in, 1 << 20, settings.separator);
-    auto headerRow = readHeaderRow(reader);
-    if (const auto* problem = std::get_if<std::string>(&headerRow))
+    RewindableInput input(in);
+    std::optional<CsvReader> reader(std::in_place, input.stream(), 1 << 20, settings.separator);
+    std::optional<HeaderBinding> binding;
+    auto found = findHeaderLine(*reader, kindHeaderCheck(kind, settings, binding));
+    if (auto* problem = std::get_if<std::string>(&found))
         return *problem;
-    CsvRecord header;
-    header.fields = std::move(std::get<std::vector<std::string>>(headerRow));
+    const std::vector<std::string> headerFields = std::get<HeaderLine>(found).record.fields;
+    const std::string passedOver = std::get<HeaderLine>(found).passedOver;
+    reader->expectFields(headerFields.size());
 
-    HeaderBinding binding(header.fields, settings.choices);
-    if (auto problem = binding.unusedChoice(kind.inputs()))
-        return *problem;
-    if (auto problem = kind.bind(binding)) {
-        if (header.fields.size() == 1 && header.fields[0].find_first_of(";\t") != std::string::npos)
-            *problem += " Its columns seem to be separated by semicolons or tabs; leave out --delimiter, or give "
-                        "the one the file uses.";
-        return *problem;
+    NumberStyle style{settings.decimalMark.value_or(DecimalMark::Point), false};
+    if (!settings.decimalMark) {
+        // The mark is found before the first row is written, and the rows are read again from the start.
+        DecimalMarkFinder finder;
+        lookForDecimalMark(*reader, finder, kind.numberColumns(), headerFields);
+        const auto decided = finder.style();
+        if (const auto* problem = std::get_if<std::string>(&decided))
+            return *problem;
+        style = std::get<NumberStyle>(decided);
+        reader.emplace(input.rewind(), 1 << 20, settings.separator);
+        found = findHeaderLine(*reader, kindHeaderCheck(kind, settings, binding));
+        if (auto* problem = std::get_if<std::string>(&found))
+            return *problem; // the same as the first time, unless the input changed meanwhile
+        reader->expectFields(headerFields.size());
     }
+
     std::vector<std::string> results = kind.resultColumns();
     const auto chosen = chosenColumns(results, settings.columns);
     if (const auto* problem = std::get_if<std::string>(&chosen))
         return *problem;
     results.emplace_back("error");
-    std::vector<bool> written(header.fields.size(), true);
+    std::vector<bool> written(headerFields.size(), true);
     const auto& chosenResults = std::get<std::vector<bool>>(chosen);
     written.insert(written.end(), chosenResults.begin(), chosenResults.end());
     written.push_back(true);
-    const std::vector<std::string> names = outputColumnNames(header.fields, results);
+    const std::vector<std::string> names = outputColumnNames(headerFields, results);
     const TableLayout layout(settings.format, names, written);
-    reader.expectFields(header.fields.size());
 
     if (start) {
-        std::vector<std::string> lines = binding.report(kind.inputs(), results);
+        std::vector<std::string> lines;
+        if (!passedOver.empty())
+            lines.push_back(passedOver);
+        const std::vector<std::string> bound = binding->report(kind.inputs(), results);
+        lines.insert(lines.end(), bound.begin(), bound.end());
         for (std::size_t i = 0; i < results.size(); ++i)
-            if (names[header.fields.size() + i] != results[i] && written[header.fields.size() + i])
-                lines.push_back(renamedNote(results[i], names[header.fields.size() + i]));
+            if (names[headerFields.size() + i] != results[i] && written[headerFields.size() + i])
+                lines.push_back(renamedNote(results[i], names[headerFields.size() + i]));
         for (const std::string& note : kind.openingNotes())
             lines.push_back("note: " + note);
         start(lines);
     }
 
-    std::string first = reader.hadByteOrderMark() && settings.format != TableFormat::JsonLines ? "\xEF\xBB\xBF" : "";
+    std::string first = reader->hadByteOrderMark() && settings.format != TableFormat::JsonLines ? "\xEF\xBB\xBF" : "";
     first += layout.header();
     out.write(first.data(), static_cast<std::streamsize>(first.size()));
 
-    const RowContext context{
-        layout, kind, header.fields.size(), names.size() - 1, NumberStyle{reader.separator() != ',', false}};
+    const RowContext context{layout, kind, headerFields.size(), names.size() - 1, style};
+    TotalsRows totals(labelColumns(*binding), kind.countColumns());
+    std::vector<std::size_t> totalsLines;
     const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     ChunkWorkers workers(threads);
     std::deque<std::future<Chunk>> pending; // in the order of the rows
@@ -293,31 +345,43 @@ std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream&
         out.write(chunk.text.data(), static_cast<std::streamsize>(chunk.text.size()));
         summary.rows += chunk.rows;
         summary.errors += chunk.errors;
+        summary.totalsRows += chunk.totals;
         if (summary.tallies.size() < chunk.tallies.size())
             summary.tallies.resize(chunk.tallies.size());
         for (std::size_t i = 0; i < chunk.tallies.size(); ++i)
             summary.tallies[i] += chunk.tallies[i];
         if (progress)
-            progress(reader.bytesRead(), summary.rows);
+            progress(reader->bytesRead(), summary.rows);
     };
     const std::size_t inFlight = threads + 1;
     while (out) {
         std::vector<CsvRecord> records(rowsPerChunk);
+        std::vector<std::string> notes(rowsPerChunk);
         std::size_t count = 0;
-        while (count < records.size() && reader.next(records[count])) {
-            if (records[count].problem.empty() && allBlank(records[count].fields))
+        while (count < records.size() && reader->next(records[count])) {
+            CsvRecord& record = records[count];
+            if (record.problem.empty() && allBlank(record.fields)) {
                 ++summary.emptyRows;
-            else
-                ++count;
+                continue;
+            }
+            // Totals are told here, in the rows' order, before the rows are shared out.
+            if (record.problem.empty() && fieldCountProblem(record, headerFields.size()).empty())
+                if (auto note = totals.check(record.fields, record.line, style)) {
+                    notes[count] = std::move(*note);
+                    if (totalsLines.size() < 3)
+                        totalsLines.push_back(record.line);
+                }
+            ++count;
         }
         if (count == 0)
             break;
         records.resize(count);
-        pending.push_back(
-            workers.submit(std::packaged_task<Chunk()>([&context, records = std::move(records)]() mutable {
+        notes.resize(count);
+        pending.push_back(workers.submit(
+            std::packaged_task<Chunk()>([&context, records = std::move(records), notes = std::move(notes)]() mutable {
                 Chunk chunk;
-                for (CsvRecord& record : records)
-                    appendRow(chunk, record, context);
+                for (std::size_t i = 0; i < records.size(); ++i)
+                    appendRow(chunk, records[i], notes[i], context);
                 return chunk;
             })));
         if (pending.size() >= inFlight)
@@ -328,7 +392,14 @@ std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream&
     out.flush();
 
     summary.closing = kind.closingNotes(summary.tallies);
-    if (const std::size_t line = reader.firstWindows1252Line())
+    if (summary.totalsRows > 0)
+        summary.closing.push_back(std::string(summary.totalsRows == 1 ? "The row on " : "The rows on ") +
+            linesText(totalsLines, summary.totalsRows) + (summary.totalsRows == 1 ? " holds" : " hold") +
+            " totals, not a participant's results; the notes say so, and the counts above leave " +
+            (summary.totalsRows == 1 ? "it" : "them") + " out.");
+    if (reader->wasUtf16())
+        summary.closing.push_back("The file was UTF-16; the output is UTF-8.");
+    if (const std::size_t line = reader->firstWindows1252Line())
         summary.closing.push_back("Line " + std::to_string(line) +
             " and any like it were not UTF-8, so they were read as Windows-1252; the output is UTF-8.");
     return summary;

@@ -14,12 +14,18 @@
 
 namespace varnelle::analysis {
 
-class CsvReader;
-
 // What one row of a batch came to.
 struct RowOutcome {
     std::string error; // why the row could not be analysed; empty when it was
     int tally = -1; // a reason the kind counts for its closing summary, or -1
+};
+
+// How one row is read: the file's number style, and the note that marks a
+// totals row ("the sum of rows 2–9, not a participant"), which the kind puts
+// first among the row's notes; empty for a participant's row.
+struct RowReading {
+    NumberStyle style;
+    std::string_view note;
 };
 
 // One kind of batch file: 2×2 cases, rating tables, designs. It finds its
@@ -39,8 +45,15 @@ public:
     // Notes that hold for every row alike (the correction used, say), said
     // once before the first row instead of on every row.
     virtual std::vector<std::string> openingNotes() const { return {}; }
+    // The columns it reads as numbers, once bound: their cells decide the
+    // file's decimal mark.
+    virtual std::vector<std::size_t> numberColumns() const = 0;
+    // The columns of counts, once bound, by which a totals row is told from
+    // its sums; none for a kind without counts.
+    virtual std::vector<std::size_t> countColumns() const { return {}; }
     // Analyses one row: writes its result cells, all or none, and says how it went.
-    virtual RowOutcome analyseRow(const std::vector<std::string>& fields, NumberStyle style, RowWriter& row) const = 0;
+    virtual RowOutcome analyseRow(
+        const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const = 0;
     // Sentences for the closing summary from the counts of each tally.
     virtual std::vector<std::string> closingNotes(const std::vector<std::uint64_t>& tallies) const = 0;
 };
@@ -58,6 +71,7 @@ struct BatchSettings {
     TableFormat format = TableFormat::Csv;
     std::optional<std::vector<std::string>> columns; // the result columns to write; all if not given
     std::vector<ColumnChoice> choices; // --column NAME=HEADER
+    std::optional<DecimalMark> decimalMark; // --decimal-mark; found from the cells if not given
 };
 
 // Told once the header is read, before any row: sentences for standard error.
@@ -69,6 +83,7 @@ struct BatchSummary {
     std::uint64_t rows = 0; // rows read and written, one output row each
     std::uint64_t errors = 0; // rows with a message in the error column
     std::uint64_t emptyRows = 0; // rows with every field empty, skipped
+    std::uint64_t totalsRows = 0; // totals rows, written with a note and in no other count
     std::vector<std::uint64_t> tallies; // the kind's counts, by tally
     std::vector<std::string> closing; // sentences for the end: the kind's, and the file's encoding
 };
@@ -77,15 +92,15 @@ struct BatchSummary {
 // error column: one output row for each input row, in order. Columns are
 // named so that none appears twice (see outputColumnNames()). A row that
 // cannot be analysed gets its message in the error column and the run goes
-// on. Returns the problem instead if the file has no usable header or a
-// setting does not fit it.
+// on. The header is the first line, within the first 20, that names the
+// inputs. The decimal mark of the numbers is the one given, or found from
+// the number columns' cells before any row is written (an input that cannot
+// be sought back is copied to a temporary file as it is looked through).
+// A totals row is written with a note and left out of the summary's counts.
+// Returns the problem instead if the file has no usable header, a setting
+// does not fit it, or a number could be read two ways and none tells which.
 std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream& out, BatchKind& kind,
     const BatchSettings& settings, const BatchStart& start = {}, const BatchProgress& progress = {});
-
-// The header row of a batch file: its first row that is not blank, without
-// the empty cells a spreadsheet leaves past its last name; or why there is
-// none ("The file is empty; …", "The header row is malformed: …").
-std::variant<std::vector<std::string>, std::string> readHeaderRow(CsvReader& reader);
 
 // The table runBatch() writes for a file of one row whose cells are these
 // texts under these names, from a result already found: the input columns,

@@ -1,5 +1,7 @@
 #include "analysis/files/csv_reader.h"
 
+#include "analysis/numbers/number_reading.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -234,12 +236,22 @@ bool isEmptyCell(std::string_view text)
     if (first == std::string_view::npos)
         return true;
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    if (text.size() > 4)
+    if (text.size() > 12)
         return false;
     std::string lower(text);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
+        // A no-break space, as spreadsheets write an empty cell's room, is a space.
+        lower = std::string(trimmedText(withPlainSpaces(text)));
+        if (lower.empty())
+            return true;
+    }
+    if (lower.size() > 4)
+        return false;
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == "na" || lower == "n/a" || lower == "#n/a" || lower == "nan" || lower == "null" || lower == "none";
+    // R's NA, pandas' <NA>, Excel's #N/A (#NV in German), SPSS's and databases' marks, and a lone dash.
+    return lower == "na" || lower == "<na>" || lower == "n/a" || lower == "#n/a" || lower == "#nv" || lower == "nan" ||
+        lower == "null" || lower == "none" || lower == "-";
 }
 
 CsvReader::CsvReader(std::istream& in, std::size_t longestRecord, char separator)
@@ -247,18 +259,129 @@ CsvReader::CsvReader(std::istream& in, std::size_t longestRecord, char separator
     , longest_(longestRecord)
     , buffer_(bufferSize)
     , separator_(separator)
+    , separatorGiven_(separator != 0)
 {
 }
 
 bool CsvReader::fill()
 {
-    if (!in_)
+    if (!in_ || !encodingProblem_.empty())
         return false;
-    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    in_.read(buffer_.data(), static_cast<std::streamsize>(bufferSize));
     position_ = 0;
     end_ = static_cast<std::size_t>(in_.gcount());
     bytesRead_ += end_;
-    return end_ > 0;
+    if (!encodingKnown_) {
+        encodingKnown_ = true;
+        findEncoding();
+    }
+    if (encoding_ == Encoding::Utf8)
+        return end_ > 0;
+    if (end_ == 0) {
+        if (!carry_ && !highSurrogate_)
+            return false;
+        // A byte or half a pair cut off at the end.
+        carry_.reset();
+        highSurrogate_ = 0;
+        static constexpr char replacement[] = "\xEF\xBF\xBD";
+        std::copy(replacement, replacement + 3, buffer_.begin());
+        end_ = 3;
+        return true;
+    }
+    decodeUtf16();
+    return end_ > 0 || fill();
+}
+
+void CsvReader::findEncoding()
+{
+    const auto byte = [&](std::size_t i) { return i < end_ ? static_cast<unsigned char>(buffer_[i]) : 0x100; };
+    if (byte(0) == 0xFF && byte(1) == 0xFE) {
+        encoding_ = Encoding::Utf16Le;
+        byteOrderMark_ = true;
+        position_ = 2;
+        return;
+    }
+    if (byte(0) == 0xFE && byte(1) == 0xFF) {
+        encoding_ = Encoding::Utf16Be;
+        byteOrderMark_ = true;
+        position_ = 2;
+        return;
+    }
+    // Text of Latin letters in UTF-16 has a zero in every other byte; UTF-8
+    // and Windows-1252 text has none.
+    const std::size_t sample = std::min<std::size_t>(end_, 1024) & ~std::size_t{1};
+    std::size_t evenZeros = 0;
+    std::size_t oddZeros = 0;
+    for (std::size_t i = 0; i < sample; ++i)
+        if (buffer_[i] == 0)
+            ++(i % 2 == 0 ? evenZeros : oddZeros);
+    const std::size_t pairs = sample / 2;
+    if (pairs >= 2 && std::max(evenZeros, oddZeros) * 10 >= pairs * 4 && std::min(evenZeros, oddZeros) * 20 <= pairs) {
+        encodingProblem_ = std::string("The file seems to be UTF-16 (") +
+            (oddZeros > evenZeros ? "little-endian" : "big-endian") +
+            ") without a byte-order mark, which cannot be read safely; save it as UTF-8, or as UTF-16 with a "
+            "byte-order mark (as Excel's \"Unicode text\" is).";
+        end_ = 0;
+    }
+}
+
+void CsvReader::appendUtf8(char32_t code)
+{
+    if (code < 0x80) {
+        decoded_ += static_cast<char>(code);
+    } else if (code < 0x800) {
+        decoded_ += static_cast<char>(0xC0 | (code >> 6));
+        decoded_ += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        decoded_ += static_cast<char>(0xE0 | (code >> 12));
+        decoded_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        decoded_ += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        decoded_ += static_cast<char>(0xF0 | (code >> 18));
+        decoded_ += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        decoded_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        decoded_ += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+void CsvReader::decodeUtf16()
+{
+    decoded_.clear();
+    const bool little = encoding_ == Encoding::Utf16Le;
+    std::size_t i = position_;
+    const auto unit = [&](unsigned char first, unsigned char second) {
+        const char16_t value =
+            little ? static_cast<char16_t>(first | (second << 8)) : static_cast<char16_t>((first << 8) | second);
+        if (highSurrogate_) {
+            const char16_t high = highSurrogate_;
+            highSurrogate_ = 0;
+            if (value >= 0xDC00 && value <= 0xDFFF) {
+                appendUtf8(0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (value - 0xDC00));
+                return;
+            }
+            appendUtf8(0xFFFD);
+        }
+        if (value >= 0xD800 && value <= 0xDBFF)
+            highSurrogate_ = value;
+        else if (value >= 0xDC00 && value <= 0xDFFF)
+            appendUtf8(0xFFFD);
+        else
+            appendUtf8(value);
+    };
+    if (carry_ && i < end_) {
+        unit(*carry_, static_cast<unsigned char>(buffer_[i]));
+        carry_.reset();
+        ++i;
+    }
+    for (; i + 1 < end_; i += 2)
+        unit(static_cast<unsigned char>(buffer_[i]), static_cast<unsigned char>(buffer_[i + 1]));
+    if (i < end_)
+        carry_ = static_cast<unsigned char>(buffer_[i]);
+    if (buffer_.size() < decoded_.size())
+        buffer_.resize(decoded_.size());
+    std::copy(decoded_.begin(), decoded_.end(), buffer_.begin());
+    position_ = 0;
+    end_ = decoded_.size();
 }
 
 bool CsvReader::readFromStream(Line& line)
@@ -302,9 +425,10 @@ bool CsvReader::readFromStream(Line& line)
     line.number = ++lineNumber_;
     if (atStart_) {
         atStart_ = false;
-        byteOrderMark_ = line.text.rfind("\xEF\xBB\xBF", 0) == 0;
-        if (byteOrderMark_)
+        if (line.text.rfind("\xEF\xBB\xBF", 0) == 0) {
+            byteOrderMark_ = true;
             line.text.erase(0, 3);
+        }
     }
     if (!isUtf8(line.text)) {
         line.text = fromWindows1252(line.text);

@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace varnelle::analysis {
 
-// A cell that holds no value: empty, only spaces, or a spreadsheet's or a
-// statistics package's mark for a missing value (NA, N/A, #N/A, NaN, NULL,
-// None), in any letter case.
+// A cell that holds no value: empty, only spaces (no-break ones too), or a
+// spreadsheet's or a statistics package's mark for a missing value (NA,
+// <NA>, N/A, #N/A, #NV, NaN, NULL, None, a lone -), in any letter case.
 bool isEmptyCell(std::string_view text);
 
 // One record of a CSV file.
@@ -44,6 +45,14 @@ public:
     // The next record, or false at the end of the input.
     bool next(CsvRecord& record);
 
+    // The next line's separator is found from it, unless one was given: a
+    // title line above the header does not decide it.
+    void findSeparatorAgain()
+    {
+        if (!separatorGiven_)
+            separator_ = 0;
+    }
+
     // From now on, a record over several lines must have this many fields.
     void expectFields(std::size_t count) { expectedFields_ = count; }
 
@@ -56,6 +65,11 @@ public:
     bool hadByteOrderMark() const { return byteOrderMark_; }
     // The first line that was not UTF-8 and was read as Windows-1252; 0 if none.
     std::size_t firstWindows1252Line() const { return firstWindows1252Line_; }
+    // Whether the input was UTF-16.
+    bool wasUtf16() const { return encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be; }
+    // Why the input could not be read at all (UTF-16 without a byte-order
+    // mark), once next() has given false; empty otherwise.
+    const std::string& encodingProblem() const { return encodingProblem_; }
 
 private:
     struct Line {
@@ -67,6 +81,11 @@ private:
     bool nextLine(Line& line);
     bool readFromStream(Line& line);
     bool fill();
+    void findEncoding();
+    void decodeUtf16();
+    void appendUtf8(char32_t code);
+
+    enum class Encoding { Utf8, Utf16Le, Utf16Be };
 
     std::istream& in_;
     std::size_t longest_;
@@ -76,11 +95,18 @@ private:
     bool skipLineFeed_ = false; // the last line ended in CR: a LF right after it belongs to it
     bool atStart_ = true;
     char separator_;
+    bool separatorGiven_;
     bool byteOrderMark_ = false;
     std::size_t firstWindows1252Line_ = 0;
     std::size_t lineNumber_ = 0;
     std::uint64_t bytesRead_ = 0;
     std::size_t expectedFields_ = 0;
+    bool encodingKnown_ = false;
+    Encoding encoding_ = Encoding::Utf8;
+    std::optional<unsigned char> carry_; // a UTF-16 unit's first byte at the end of a block
+    char16_t highSurrogate_ = 0; // the first half of a UTF-16 pair not yet matched
+    std::string decoded_;
+    std::string encodingProblem_;
     std::deque<Line> again_;
     Line first_;
 };

@@ -122,6 +122,20 @@ std::variant<std::optional<std::size_t>, std::string> HeaderBinding::find(const 
     return match;
 }
 
+bool HeaderBinding::chosen(const std::string& input) const
+{
+    return std::any_of(choices_.begin(), choices_.end(),
+        [&](const ColumnChoice& choice) { return foldedHeaderName(choice.first) == input; });
+}
+
+void HeaderBinding::release(std::size_t column)
+{
+    released_.push_back(column);
+    found_.erase(
+        std::remove_if(found_.begin(), found_.end(), [&](const auto& found) { return found.second == column; }),
+        found_.end());
+}
+
 bool HeaderBinding::reads(std::size_t column) const
 {
     return std::any_of(found_.begin(), found_.end(), [&](const auto& found) { return found.second == column; });
@@ -174,8 +188,9 @@ std::vector<std::string> HeaderBinding::report(
         if (reads(i))
             continue;
         passing += (passing.empty() ? "" : ", ") + quoted(header_[i]);
-        if (std::find(ownColumns.begin(), ownColumns.end(), withoutNumberSuffix(folded_[i])) != ownColumns.end())
-            continue;
+        if (std::find(ownColumns.begin(), ownColumns.end(), withoutNumberSuffix(folded_[i])) != ownColumns.end() ||
+            std::find(released_.begin(), released_.end(), i) != released_.end())
+            continue; // the program's own, or told of by the kind
         for (const InputColumn& input : inputs) {
             std::vector<std::string> names{input.name};
             names.insert(names.end(), input.aliases.begin(), input.aliases.end());

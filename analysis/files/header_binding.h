@@ -38,6 +38,10 @@ public:
     std::variant<std::optional<std::size_t>, std::string> find(const InputColumn& input);
 
     const std::vector<std::string>& header() const { return header_; }
+    // Whether a --column choice names the input.
+    bool chosen(const std::string& input) const;
+    // Gives a column found for an input back, so that it passes through.
+    void release(std::size_t column);
     bool reads(std::size_t column) const;
     // The inputs found, each with its column, in the order they were looked for.
     const std::vector<std::pair<std::string, std::size_t>>& found() const { return found_; }
@@ -59,6 +63,7 @@ private:
     std::vector<std::string> squeezed_;
     std::vector<ColumnChoice> choices_;
     std::vector<std::pair<std::string, std::size_t>> found_;
+    std::vector<std::size_t> released_;
 };
 
 // The closest of the candidates to a word a person mistyped, if any is close.

@@ -38,6 +38,15 @@ Entry missing(std::string_view name, std::string_view advice)
 
 } // namespace
 
+std::string percentAsTyped(std::string_view text)
+{
+    const std::string plain = withPlainSpaces(text);
+    std::string_view number = trimmedText(plain);
+    if (!number.empty() && number.back() == '%')
+        number.remove_suffix(1);
+    return std::string(trimmedText(number));
+}
+
 bool isGiven(const std::optional<std::string>& text)
 {
     return text && text->find_first_not_of(" \t") != std::string::npos;
@@ -75,10 +84,16 @@ Entry readProportionEntry(const std::optional<std::string>& text, const Proporti
     const bool inRange = rule.open ? value > 0 && value < 1 : value >= 0 && value <= 1;
     if (inRange)
         return {value, std::nullopt, percent ? "= " + shortest(value) : std::string()};
-    if (!percent && value > 1 && value < 100)
+    if (!percent && value > 1 && value < 100) {
+        // The proportion read from the text as a percent: 99.9 gives 0.999, not 99.9 / 100.
+        const auto asPercent = readEntryNumber(std::string(trimmedText(*text)) + "%", EntryKind::Proportion);
+        const double proportion =
+            std::holds_alternative<EntryNumber>(asPercent) ? std::get<EntryNumber>(asPercent).value : value / 100;
         return problem(std::string(rule.subject) + " is a proportion; did you mean " + shortest(value) + " % (" +
-            shortest(value / 100) + ")?");
-    const std::string shown = percent ? shortest(value * 100) + " %" : shortest(value);
+            shortest(proportion) + ")?");
+    }
+    // A percent's number as typed, not 100 times the proportion read from it (100.09999999999999).
+    const std::string shown = percent ? percentAsTyped(*text) + " %" : shortest(value);
     const std::string range = percent ? "0 and 100 %" : "0 and 1";
     if (rule.open)
         return problem(name + ": " + shown + " is not between " + range + "; use a level such as " +

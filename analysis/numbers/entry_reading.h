@@ -68,6 +68,10 @@ Entry readProportionEntry(const std::optional<std::string>& text, const Proporti
 Entry readCountEntry(
     const std::optional<std::string>& text, std::string_view name, double least, std::string_view missingAdvice = {});
 
+// The number of a percent as it was typed, for a message to show it:
+// "100.1" for " 100.1 %", never the proportion read from it times 100.
+std::string percentAsTyped(std::string_view text);
+
 // True for an entry with anything but spaces and tabs in it.
 bool isGiven(const std::optional<std::string>& text);
 

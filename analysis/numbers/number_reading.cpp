@@ -4,37 +4,296 @@
 #include "calculation/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace varnelle::analysis {
 
 namespace {
 
-// The text with its one comma made a point, if it has one comma and no point.
-std::optional<std::string> commaAsPoint(std::string_view text)
+bool isDigit(char c)
 {
-    if (std::count(text.begin(), text.end(), ',') != 1 || text.find('.') != std::string_view::npos)
-        return std::nullopt;
-    std::string pointed(text);
-    std::replace(pointed.begin(), pointed.end(), ',', '.');
-    return pointed;
+    return c >= '0' && c <= '9';
 }
 
-// "32%" or "32 %" as 32, or nothing.
-std::optional<double> percentValue(std::string_view text, NumberStyle style)
+char markChar(DecimalMark mark)
 {
-    if (text.empty() || text.back() != '%')
+    return mark == DecimalMark::Comma ? ',' : '.';
+}
+
+DecimalMark markOf(char c)
+{
+    return c == ',' ? DecimalMark::Comma : DecimalMark::Point;
+}
+
+char otherMark(char c)
+{
+    return c == ',' ? '.' : ',';
+}
+
+// A number's text cut into its sign, mantissa and exponent, with a percent
+// sign noted; not `valid` when the mantissa holds anything but digits,
+// points, commas and spaces.
+struct NumberParts {
+    bool valid = false;
+    bool negative = false;
+    bool percent = false;
+    std::string_view mantissa;
+    std::string_view exponent; // with its "e"
+};
+
+NumberParts partsOf(std::string_view bare)
+{
+    NumberParts parts;
+    if (!bare.empty() && bare.back() == '%') {
+        parts.percent = true;
+        bare = trimmedText(bare.substr(0, bare.size() - 1));
+    }
+    if (!bare.empty() && (bare.front() == '+' || bare.front() == '-')) {
+        parts.negative = bare.front() == '-';
+        bare.remove_prefix(1);
+    }
+    const std::size_t e = bare.find_first_of("eE");
+    parts.mantissa = bare.substr(0, e);
+    if (e != std::string_view::npos)
+        parts.exponent = bare.substr(e);
+    parts.valid = std::all_of(parts.mantissa.begin(), parts.mantissa.end(),
+                      [](char c) { return isDigit(c) || c == '.' || c == ',' || c == ' '; }) &&
+        std::any_of(parts.mantissa.begin(), parts.mantissa.end(), isDigit);
+    return parts;
+}
+
+// Whether the digits before a grouping mark start a grouped number: one to
+// three of them, and not a lone 0.
+bool leadingGroup(std::string_view digits)
+{
+    return !digits.empty() && digits.size() <= 3 && digits != "0" && std::all_of(digits.begin(), digits.end(), isDigit);
+}
+
+// The whole part's digits without their grouping mark (a mark, or spaces),
+// or nothing when the groups are not of three digits.
+std::optional<std::string> ungrouped(std::string_view whole, char grouping)
+{
+    if (whole.find_first_of(std::string{grouping, ' '}) == std::string_view::npos)
+        return std::all_of(whole.begin(), whole.end(), isDigit) ? std::optional(std::string(whole)) : std::nullopt;
+    // One kind of grouping mark in a number: a mark or spaces.
+    const char used = whole.find(grouping) != std::string_view::npos ? grouping : ' ';
+    if (used == grouping && whole.find(' ') != std::string_view::npos)
         return std::nullopt;
-    const std::string_view number = trimmedText(text.substr(0, text.size() - 1));
-    if (auto value = parseNumber(number))
-        return value;
-    if (style.decimalComma)
-        if (const auto pointed = commaAsPoint(number))
-            return parseNumber(*pointed);
-    return std::nullopt;
+    std::string digits;
+    std::size_t start = 0;
+    bool first = true;
+    while (true) {
+        const std::size_t end = std::min(whole.find(used, start), whole.size());
+        const std::string_view group = whole.substr(start, end - start);
+        if (first ? !leadingGroup(group) : group.size() != 3 || !std::all_of(group.begin(), group.end(), isDigit))
+            return std::nullopt;
+        digits += group;
+        first = false;
+        if (end == whole.size())
+            return digits;
+        start = end + 1;
+    }
+}
+
+// The number a plain text stands for divided by 100, read with the point
+// moved two places: "99.9" gives 0.999 itself, where 99.9 / 100 would give
+// 0.9990000000000001.
+std::optional<double> hundredth(std::string_view number)
+{
+    const auto value = parseNumber(number);
+    if (!value)
+        return std::nullopt;
+    std::string shifted(number);
+    long long exponent = 0;
+    if (const std::size_t e = shifted.find_first_of("eE"); e != std::string::npos) {
+        const char* first = shifted.data() + e + 1;
+        const char* last = shifted.data() + shifted.size();
+        if (first != last && *first == '+')
+            ++first;
+        const auto [end, ec] = std::from_chars(first, last, exponent);
+        constexpr long long farBeyondAnyDouble = 100000;
+        if (ec != std::errc() || end != last || std::abs(exponent) > farBeyondAnyDouble)
+            return *value / 100; // 0 or infinite either way
+        shifted.resize(e);
+    }
+    if (const auto moved = parseNumber(shifted + "e" + std::to_string(exponent - 2)))
+        return moved;
+    return *value / 100;
+}
+
+// The number with this decimal mark, or nothing when the text does not fit it.
+// A percent's number is given as its proportion unless `asWritten`.
+std::optional<double> valueWith(const NumberParts& parts, char decimal, bool asWritten = false)
+{
+    const char grouping = otherMark(decimal);
+    const std::string_view mantissa = parts.mantissa;
+    const std::size_t point = mantissa.find(decimal);
+    if (point != std::string_view::npos && mantissa.find(decimal, point + 1) != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view whole = mantissa.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+    if (!std::all_of(fraction.begin(), fraction.end(), isDigit))
+        return std::nullopt;
+    const auto digits = ungrouped(whole, grouping);
+    if (!digits || (digits->empty() && fraction.empty()))
+        return std::nullopt;
+    std::string plain = parts.negative ? "-" : "";
+    plain += *digits;
+    if (point != std::string_view::npos)
+        plain += "." + std::string(fraction);
+    plain += parts.exponent;
+    const auto value = parts.percent && !asWritten ? hundredth(plain) : parseNumber(plain);
+    if (value && *value == 0)
+        return 0.0; // "-0" is 0, so that no report shows "-0 hits"
+    return value;
+}
+
+std::string groupingAdvice(char decimal)
+{
+    return decimal == ',' ? "with a decimal comma, a point may only stand between groups of three digits, as in 12.000"
+                          : "with a decimal point, a comma may only stand between groups of three digits, as in 12,000";
 }
 
 } // namespace
+
+std::string withPlainSpaces(std::string_view text)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0; };
+        const unsigned char c = byte(i);
+        std::size_t length = 0;
+        if (c == 0xC2 && byte(i + 1) == 0xA0)
+            length = 2; // no-break space
+        else if (c == 0xE1 && byte(i + 1) == 0x9A && byte(i + 2) == 0x80)
+            length = 3; // Ogham space mark
+        else if (c == 0xE2 && byte(i + 1) == 0x80 &&
+            ((byte(i + 2) >= 0x80 && byte(i + 2) <= 0x8A) || byte(i + 2) == 0xAF))
+            length = 3; // en quad to hair space, narrow no-break space
+        else if (c == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) == 0x9F)
+            length = 3; // medium mathematical space
+        else if (c == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80)
+            length = 3; // ideographic space
+        if (length == 0) {
+            plain += static_cast<char>(c);
+            continue;
+        }
+        plain += ' ';
+        i += length - 1;
+    }
+    return plain;
+}
+
+MarkTold decimalMarkTold(std::string_view text)
+{
+    if (text.find_first_of(".,") == std::string_view::npos)
+        return {};
+    const std::string plain = withPlainSpaces(text);
+    const NumberParts parts = partsOf(trimmedText(plain));
+    if (!parts.valid)
+        return {};
+    const std::string_view mantissa = parts.mantissa;
+    const auto points = std::count(mantissa.begin(), mantissa.end(), '.');
+    const auto commas = std::count(mantissa.begin(), mantissa.end(), ',');
+    if (points == 0 && commas == 0)
+        return {};
+    if (points > 0 && commas > 0) {
+        const char last = mantissa[mantissa.find_last_of(".,")];
+        if ((last == '.' ? points : commas) != 1 || !valueWith(parts, last))
+            return {}; // no number with either mark
+        return {markOf(last), false};
+    }
+    const char mark = points > 0 ? '.' : ',';
+    if ((points > 0 ? points : commas) > 1) {
+        // Only grouping, if the groups are of three digits: a date such as 12.03.2024 tells nothing.
+        if (!valueWith(parts, otherMark(mark)))
+            return {};
+        return {markOf(otherMark(mark)), false};
+    }
+    const std::size_t at = mantissa.find(mark);
+    const bool couldGroup = mantissa.find(' ') == std::string_view::npos && leadingGroup(mantissa.substr(0, at)) &&
+        mantissa.size() - at - 1 == 3 &&
+        std::all_of(mantissa.begin() + static_cast<std::ptrdiff_t>(at) + 1, mantissa.end(), isDigit);
+    if (couldGroup)
+        return {std::nullopt, true};
+    return {markOf(mark), false};
+}
+
+std::string_view decimalMarkName(DecimalMark mark)
+{
+    return mark == DecimalMark::Comma ? "a decimal comma" : "a decimal point";
+}
+
+std::optional<DecimalMark> decimalMarkNamed(std::string_view name)
+{
+    std::string lower(trimmedText(name));
+    for (char& c : lower)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == "point" || lower == ".")
+        return DecimalMark::Point;
+    if (lower == "comma" || lower == ",")
+        return DecimalMark::Comma;
+    return std::nullopt;
+}
+
+NumberStyle styleForValues(const std::vector<std::string_view>& texts, std::optional<DecimalMark> chosen)
+{
+    if (chosen)
+        return {*chosen, false};
+    std::optional<DecimalMark> mark;
+    for (const std::string_view text : texts)
+        if (const MarkTold told = decimalMarkTold(text); told.mark) {
+            if (mark && *mark != *told.mark)
+                return {DecimalMark::AsTyped, false}; // both marks: the program's own rule says which is wrong
+            mark = told.mark;
+        }
+    return {mark.value_or(DecimalMark::AsTyped), false};
+}
+
+namespace {
+
+// An ambiguous number's two readings: with its mark between thousands, and as the decimal mark.
+struct TwoValues {
+    std::string grouped;
+    std::string decimal;
+    std::string markName; // "point" or "comma"
+};
+
+TwoValues twoValues(std::string_view bare)
+{
+    const NumberParts parts = partsOf(bare);
+    const char mark = parts.mantissa.find('.') != std::string_view::npos ? '.' : ',';
+    const auto shown = [&](std::optional<double> value) {
+        return value ? numberInMessage(*value * (parts.percent ? 0.01 : 1)) : std::string("?");
+    };
+    return {shown(valueWith(parts, otherMark(mark), true)), shown(valueWith(parts, mark, true)), mark == '.' ? "point" : "comma"};
+}
+
+} // namespace
+
+NumberStyle styleDecidedBy(NumberStyle style, const std::vector<const std::optional<std::string>*>& texts)
+{
+    if (style.decimalMark != DecimalMark::FromCell)
+        return style;
+    std::vector<std::string_view> given;
+    for (const auto* text : texts)
+        if (*text)
+            given.emplace_back(**text);
+    style.decimalMark = styleForValues(given, std::nullopt).decimalMark;
+    return style;
+}
+
+std::string twoReadings(std::string_view text)
+{
+    const std::string plain = withPlainSpaces(text);
+    const std::string_view bare = trimmedText(plain);
+    const TwoValues values = twoValues(bare);
+    return quotedForMessage(bare) + " could be " + values.grouped + ", with a " + values.markName +
+        " between thousands, or " + values.decimal + ", with a decimal " + values.markName;
+}
 
 std::string_view trimmedText(std::string_view text)
 {
@@ -74,23 +333,70 @@ std::string quotedForMessage(std::string_view text)
 
 std::variant<double, std::string> readNumberText(std::string_view text, NumberStyle style)
 {
-    if (const auto value = parseNumber(text))
-        return *value;
-    const std::string_view bare = trimmedText(text);
-    const auto pointed = commaAsPoint(bare);
-    if (pointed && style.decimalComma)
-        if (const auto value = parseNumber(*pointed))
-            return *value;
-    if (const auto percent = percentValue(bare, style)) {
+    const DecimalMark mark = style.decimalMark;
+    // Most cells have no mark but a decimal point, if that: read at once.
+    const bool plainAscii = std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    if (plainAscii && text.find(',') == std::string_view::npos &&
+        (mark == DecimalMark::Point || mark == DecimalMark::PointAsTyped || text.find('.') == std::string_view::npos))
+        if (const auto value = parseNumber(text))
+            return *value == 0 ? 0.0 : *value;
+
+    const std::string plain = plainAscii ? std::string(text) : withPlainSpaces(text);
+    const std::string_view bare = trimmedText(plain);
+    const NumberParts parts = partsOf(bare);
+    const std::string quoted = quotedForMessage(bare);
+    if (!parts.valid)
+        return quoted + " is not a number.";
+
+    const auto finish = [&](double value) -> std::variant<double, std::string> {
+        if (!parts.percent)
+            return value;
         if (style.percent)
-            return *percent / 100;
-        return quotedForMessage(bare) + " is not a number; give a proportion: " + shortestText(*percent / 100) + ".";
+            return value;
+        return quoted + " is not a number; give a proportion: " + shortestText(value) + ".";
+    };
+    const MarkTold told = decimalMarkTold(bare);
+    if (mark == DecimalMark::AsTyped && told.ambiguous)
+        return twoReadings(bare) + "; give --decimal-mark point or --decimal-mark comma.";
+    if (mark == DecimalMark::PointAsTyped || mark == DecimalMark::AsTyped) {
+        if (parts.mantissa.find(',') == std::string_view::npos) {
+            if (const auto value = valueWith(parts, '.'))
+                return finish(*value);
+            if (told.mark == DecimalMark::Comma)
+                if (const auto value = valueWith(parts, ',', true))
+                    return quoted + " is not a number; write it without grouping points: " + shortestText(*value) +
+                        (parts.percent ? "%" : "") + ".";
+            return quoted + " is not a number.";
+        }
+        // A comma, as the program does not read it: said, not guessed.
+        if (told.ambiguous) {
+            const TwoValues values = twoValues(bare);
+            return quoted + " is not a number: it could be " + values.grouped +
+                ", with a comma between thousands, or " + values.decimal + ", with a decimal comma; write " +
+                values.grouped + " or " + values.decimal + ".";
+        }
+        const char decimal = told.mark == DecimalMark::Point ? '.' : ',';
+        if (const auto value = valueWith(parts, decimal, true))
+            return quoted + " is not a number; " +
+                (decimal == ',' ? "use a point: " : "write it without grouping commas: ") + shortestText(*value) +
+                (parts.percent ? "%" : "") + ".";
+        return quoted + " is not a number.";
     }
 
-    std::string message = quotedForMessage(bare) + " is not a number";
-    if (pointed && parseNumber(*pointed))
-        return message + "; use a point: " + *pointed + ".";
-    return message + ".";
+    char decimal = markChar(mark);
+    if (mark == DecimalMark::FromCell) {
+        if (told.ambiguous)
+            return twoReadings(bare) + "; give --decimal-mark point or --decimal-mark comma.";
+        decimal = told.mark ? markChar(*told.mark) : '.';
+    }
+    if (const auto value = valueWith(parts, decimal))
+        return finish(*value);
+    if (told.mark && *told.mark != markOf(decimal))
+        return quoted + " is not a number with " + std::string(decimalMarkName(markOf(decimal))) +
+            ", the mark this file's numbers use; " + groupingAdvice(decimal) + ".";
+    if (parts.mantissa.find(otherMark(decimal)) != std::string_view::npos)
+        return quoted + " is not a number: " + groupingAdvice(decimal) + ".";
+    return quoted + " is not a number.";
 }
 
 } // namespace varnelle::analysis

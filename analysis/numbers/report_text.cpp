@@ -114,9 +114,23 @@ std::string alignedTable(const std::vector<std::vector<std::string>>& rows)
     return text;
 }
 
+std::optional<long long> wholeNumber(double value)
+{
+    constexpr double wholeNumbersHeldExactly = 9007199254740992.0; // 2^53
+    if (std::floor(value) != value || !(std::abs(value) < wholeNumbersHeldExactly))
+        return std::nullopt;
+    return static_cast<long long>(value);
+}
+
+std::string countText(double count)
+{
+    const auto whole = wholeNumber(count);
+    return whole ? std::to_string(*whole) : shortestText(count);
+}
+
 std::string counted(double count, std::string_view singular, std::string_view plural)
 {
-    return shortestText(count) + " " + std::string(count == 1 ? singular : plural);
+    return countText(count) + " " + std::string(count == 1 ? singular : plural);
 }
 
 } // namespace varnelle::analysis

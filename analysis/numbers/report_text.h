@@ -63,6 +63,12 @@ std::size_t displayWidth(std::string_view text);
 // each row on a line of its own.
 std::string alignedTable(const std::vector<std::vector<std::string>>& rows);
 
+// A count as a count: "1000000000", never "1e+09"; a count that is not
+// whole (one implied by a proportion) in its shortest text, "6.5".
+std::string countText(double count);
+// The value as a whole number, when it is one that a double holds exactly.
+std::optional<long long> wholeNumber(double value);
+
 // "1 row", "3 rows": a count with the word that agrees with it.
 std::string counted(double count, std::string_view singular, std::string_view plural);
 

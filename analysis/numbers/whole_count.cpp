@@ -2,19 +2,30 @@
 
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
+#include "analysis/numbers/report_text.h"
 
 #include <cmath>
 
 namespace varnelle::analysis {
+
+namespace {
+
+// A count as a message shows it: in full when whole, never "1e+09".
+std::string countInMessage(double value)
+{
+    return std::isfinite(value) ? countText(value) : numberInMessage(value);
+}
+
+} // namespace
 
 std::optional<std::string> wholeCountProblem(double value, double least)
 {
     if (std::isinf(value) && value > 0)
         return std::string("the number is too large; counts go up to 10^15.");
     if (value > largestCount)
-        return numberInMessage(value) + " is more than the largest count taken, 10^15.";
+        return countInMessage(value) + " is more than the largest count taken, 10^15.";
     if (!(value >= least) || std::floor(value) != value)
-        return numberInMessage(value) + " is not a whole number of " + shortestText(least) + " or more.";
+        return countInMessage(value) + " is not a whole number of " + shortestText(least) + " or more.";
     return std::nullopt;
 }
 

@@ -138,7 +138,20 @@ std::vector<std::string> RatingBatch::openingNotes() const
         " those given the highest (the most \"yes\")."};
 }
 
-RowOutcome RatingBatch::analyseRow(const std::vector<std::string>& fields, NumberStyle style, RowWriter& row) const
+std::vector<std::size_t> RatingBatch::numberColumns() const
+{
+    return countColumns();
+}
+
+std::vector<std::size_t> RatingBatch::countColumns() const
+{
+    std::vector<std::size_t> columns(signal_);
+    columns.insert(columns.end(), noise_.begin(), noise_.end());
+    return columns;
+}
+
+RowOutcome RatingBatch::analyseRow(
+    const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const
 {
     RatingTable table;
     table.signal.reserve(categories());
@@ -150,7 +163,7 @@ RowOutcome RatingBatch::analyseRow(const std::vector<std::string>& fields, Numbe
             const std::string& cell = fields[columns[k]];
             if (isEmptyCell(cell))
                 return {columnName(signal, k + 1) + " is empty; give every count, 0 for a category without trials."};
-            const auto value = readEntryNumber(cell, EntryKind::Count, style);
+            const auto value = readEntryNumber(cell, EntryKind::Count, reading.style);
             if (const auto* problem = std::get_if<std::string>(&value))
                 return {columnName(signal, k + 1) + ": " + *problem};
             counts.push_back(std::get<EntryNumber>(value).value);
@@ -160,7 +173,13 @@ RowOutcome RatingBatch::analyseRow(const std::vector<std::string>& fields, Numbe
     if (const auto* problem = std::get_if<RocProblem>(&outcome))
         return {problem->message};
     const auto& analysis = std::get<RatingAnalysis>(outcome);
-    writeRatingCells(row, analysis);
+    if (reading.note.empty()) {
+        writeRatingCells(row, analysis);
+    } else {
+        RatingAnalysis marked = analysis;
+        marked.notes.insert(marked.notes.begin(), std::string(reading.note));
+        writeRatingCells(row, marked);
+    }
     if (analysis.empirical.auc < 0.5)
         return {{}, AreaBelowHalf};
     if (!analysis.equalVariance && !analysis.unequalVariance)

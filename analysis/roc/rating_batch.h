@@ -26,7 +26,10 @@ public:
     std::optional<std::string> bind(HeaderBinding& header) override;
     const std::vector<std::string>& resultColumns() const override;
     std::vector<std::string> openingNotes() const override;
-    RowOutcome analyseRow(const std::vector<std::string>& fields, NumberStyle style, RowWriter& row) const override;
+    std::vector<std::size_t> numberColumns() const override;
+    std::vector<std::size_t> countColumns() const override;
+    RowOutcome analyseRow(
+        const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const override;
     std::vector<std::string> closingNotes(const std::vector<std::uint64_t>& tallies) const override;
 
     // K, once the header is bound.

@@ -1,7 +1,9 @@
 #include "analysis/roc/score_file.h"
 
 #include "analysis/files/csv_reader.h"
+#include "analysis/files/file_numbers.h"
 #include "analysis/files/header_binding.h"
+#include "analysis/files/rewindable_input.h"
 #include "analysis/roc/ranked_scores_builder.h"
 #include "calculation/number_text.h"
 
@@ -32,10 +34,6 @@ std::string squeezedName(const std::string& name)
 
 std::optional<double> numberIn(std::string_view text, NumberStyle style)
 {
-    if (auto value = parseNumber(text))
-        return value;
-    if (!style.decimalComma)
-        return std::nullopt;
     const auto value = readNumberText(text, style);
     if (const auto* number = std::get_if<double>(&value))
         return *number;
@@ -162,23 +160,64 @@ std::optional<bool> readTruth(std::string_view text, const std::optional<std::st
     return std::nullopt;
 }
 
+namespace {
+
+// The truth and score columns of a header, or why it has not got them.
+struct ScoreColumns {
+    std::size_t truth = 0;
+    std::vector<std::size_t> scores;
+};
+
+std::variant<ScoreColumns, ScoreFileProblem> scoreColumns(
+    const std::vector<std::string>& header, const ScoreFileSettings& settings)
+{
+    HeaderBinding binding(header, {});
+    const auto truthFound = columnOf(binding, settings.truth, "--truth");
+    if (const auto* problem = std::get_if<ScoreFileProblem>(&truthFound)) {
+        if (header.size() == 1 && header[0].find_first_of(";\t") != std::string::npos)
+            return ScoreFileProblem{problem->message +
+                    " Its columns seem to be separated by semicolons or tabs; leave out --delimiter, or give the one "
+                    "the file uses.",
+                true};
+        return *problem;
+    }
+    ScoreColumns columns;
+    columns.truth = std::get<std::size_t>(truthFound);
+    for (const std::string& name : settings.scores) {
+        const auto found = columnOf(binding, name, "--score");
+        if (const auto* problem = std::get_if<ScoreFileProblem>(&found))
+            return *problem;
+        columns.scores.push_back(std::get<std::size_t>(found));
+    }
+    if (columns.scores.empty())
+        return ScoreFileProblem{"Give the score column with --score.", true};
+    return columns;
+}
+
+// The header is the first line that names the truth or a score column.
+HeaderCheck scoreHeaderCheck(const ScoreFileSettings& settings)
+{
+    return [&settings](const std::vector<std::string>& fields) {
+        HeaderCandidate candidate;
+        const auto columns = scoreColumns(fields, settings);
+        if (const auto* problem = std::get_if<ScoreFileProblem>(&columns))
+            candidate.problem = problem->message;
+        std::vector<std::string> names{settings.truth};
+        names.insert(names.end(), settings.scores.begin(), settings.scores.end());
+        HeaderBinding binding(fields, {});
+        for (const std::string& name : names) {
+            const auto column = binding.find({foldedHeaderName(name), {}});
+            const auto* found = std::get_if<std::optional<std::size_t>>(&column);
+            candidate.namesInputs = candidate.namesInputs || !found || found->has_value();
+        }
+        return candidate;
+    };
+}
+
+} // namespace
+
 std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const ScoreFileSettings& settings)
 {
-    CsvReader reader(in, 1 << 20, settings.separator);
-    CsvRecord record;
-    const auto blank = [](const CsvRecord& r) {
-        return r.problem.empty() &&
-            std::all_of(r.fields.begin(), r.fields.end(), [](const std::string& field) { return isEmptyCell(field); });
-    };
-    do {
-        if (!reader.next(record))
-            return ScoreFileProblem{"The file is empty; it needs a header row naming its columns.", true};
-    } while (blank(record));
-    if (!record.problem.empty())
-        return ScoreFileProblem{"The header row is malformed: " + record.problem, true};
-    while (record.fields.size() > 1 && isEmptyCell(record.fields.back()))
-        record.fields.pop_back();
-
     // Two names for one column would bind it once and then miss it.
     std::vector<std::pair<std::string, std::string>> named{{"--truth", settings.truth}};
     for (const std::string& score : settings.scores)
@@ -190,34 +229,44 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
                         named[i].second + " name the same column; give each column once.",
                     true};
 
-    ScoreFile file;
-    HeaderBinding binding(record.fields, {});
+    RewindableInput input(in);
+    std::optional<CsvReader> reader(std::in_place, input.stream(), 1 << 20, settings.separator);
+    auto found = findHeaderLine(*reader, scoreHeaderCheck(settings));
+    if (const auto* problem = std::get_if<std::string>(&found))
+        return ScoreFileProblem{*problem, true};
+    CsvRecord record = std::get<HeaderLine>(found).record;
+    const auto columns = std::get<ScoreColumns>(scoreColumns(record.fields, settings));
     const std::size_t width = record.fields.size();
-    const auto truthFound = columnOf(binding, settings.truth, "--truth");
-    if (const auto* problem = std::get_if<ScoreFileProblem>(&truthFound)) {
-        if (width == 1 && record.fields[0].find_first_of(";\t") != std::string::npos)
-            return ScoreFileProblem{problem->message +
-                    " Its columns seem to be separated by semicolons or tabs; leave out --delimiter, or give the one "
-                    "the file uses.",
-                true};
-        return *problem;
-    }
-    const std::size_t truth = std::get<std::size_t>(truthFound);
-    std::vector<std::size_t> scores;
-    for (const std::string& name : settings.scores) {
-        const auto found = columnOf(binding, name, "--score");
-        if (const auto* problem = std::get_if<ScoreFileProblem>(&found))
-            return *problem;
-        scores.push_back(std::get<std::size_t>(found));
-    }
-    if (scores.empty())
-        return ScoreFileProblem{"Give the score column with --score.", true};
+    const std::size_t truth = columns.truth;
+    const std::vector<std::size_t>& scores = columns.scores;
+    ScoreFile file;
     file.truthColumn = record.fields[truth];
     for (const std::size_t column : scores)
         file.scoreColumns.push_back(record.fields[column]);
-    reader.expectFields(width);
+    if (!std::get<HeaderLine>(found).passedOver.empty())
+        file.notes.push_back(std::get<HeaderLine>(found).passedOver);
+    reader->expectFields(width);
 
-    const NumberStyle style{reader.separator() != ',', false};
+    NumberStyle style{settings.decimalMark.value_or(DecimalMark::Point), false};
+    if (!settings.decimalMark) {
+        // The scores' decimal mark is found before any case is kept, and the file read again from its start.
+        DecimalMarkFinder finder;
+        lookForDecimalMark(*reader, finder, scores, record.fields);
+        const auto decided = finder.style();
+        if (const auto* problem = std::get_if<std::string>(&decided))
+            return ScoreFileProblem{*problem, true};
+        style = std::get<NumberStyle>(decided);
+        reader.emplace(input.rewind(), 1 << 20, settings.separator);
+        found = findHeaderLine(*reader, scoreHeaderCheck(settings));
+        if (const auto* problem = std::get_if<std::string>(&found))
+            return ScoreFileProblem{*problem, true};
+        reader->expectFields(width);
+    }
+
+    const auto blank = [](const CsvRecord& r) {
+        return r.problem.empty() &&
+            std::all_of(r.fields.begin(), r.fields.end(), [](const std::string& field) { return isEmptyCell(field); });
+    };
     std::vector<RankedScoresBuilder> builders(scores.size(), RankedScoresBuilder(settings.direction));
     std::vector<double> values(scores.size());
     std::string firstUnreadable;
@@ -230,12 +279,12 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
         if (firstUnreadable.empty())
             firstUnreadable = "line " + std::to_string(record.line) + ": " + std::move(why);
     };
-    while (reader.next(record)) {
+    while (reader->next(record)) {
         if (blank(record))
             continue;
         ++file.rows;
-        if (file.rows == sampleRows && settings.bytes && reader.bytesRead() > 0) {
-            const double perByte = static_cast<double>(file.rows) / static_cast<double>(reader.bytesRead());
+        if (file.rows == sampleRows && settings.bytes && reader->bytesRead() > 0) {
+            const double perByte = static_cast<double>(file.rows) / static_cast<double>(reader->bytesRead());
             const auto expected = static_cast<std::size_t>(perByte * static_cast<double>(*settings.bytes) * 1.05);
             for (RankedScoresBuilder& builder : builders)
                 builder.reserve(expected);
@@ -267,10 +316,6 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
         std::string unreadable;
         for (std::size_t i = 0; i < scores.size() && unreadable.empty(); ++i) {
             const std::string& text = record.fields[scores[i]];
-            if (const auto value = parseNumber(text); value && std::isfinite(*value)) {
-                values[i] = *value;
-                continue;
-            }
             if (isEmptyCell(text)) {
                 missing = true;
                 continue;
@@ -306,7 +351,9 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
     if (file.unreadable > 0)
         file.notes.push_back(rowsText(file.unreadable) + " that could not be read " +
             (file.unreadable == 1 ? "was" : "were") + " left out; the first, " + firstUnreadable);
-    if (const std::size_t line = reader.firstWindows1252Line())
+    if (reader->wasUtf16())
+        file.notes.push_back("The file was UTF-16.");
+    if (const std::size_t line = reader->firstWindows1252Line())
         file.notes.push_back(
             "Line " + std::to_string(line) + " and any like it were not UTF-8, so they were read as Windows-1252.");
 

@@ -25,6 +25,7 @@ struct ScoreFileSettings {
     std::optional<std::string> positive;
     ScoreDirection direction = ScoreDirection::HigherIsPositive;
     char separator = 0; // ',', ';' or '\t'; 0: found from the header line
+    std::optional<DecimalMark> decimalMark; // found from the score columns' cells if not given
     std::optional<std::uint64_t> bytes; // the file's size, when known, to reserve room for its cases
 };
 

@@ -66,6 +66,9 @@ std::variant<CaseInput, InputProblem> readCase(const CaseTexts& texts, NumberSty
             InputProblem::Kind::Missing};
 
     CaseInput input;
+    style = styleDecidedBy(style,
+        {&texts.hits, &texts.misses, &texts.falseAlarms, &texts.correctRejections, &texts.hitRate,
+            &texts.falseAlarmRate, &texts.signalTrials, &texts.noiseTrials, &texts.baseRate});
     using enum EntryKind;
     const Number baseRate = readNumber(texts.baseRate, Field::BaseRate, false, style, Proportion);
     if (counts) {

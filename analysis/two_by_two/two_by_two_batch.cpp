@@ -13,15 +13,21 @@ TwoByTwoBatch::TwoByTwoBatch(const Options& options, std::optional<std::string> 
     : options_(options)
     , defaultBaseRate_(std::move(defaultBaseRate))
 {
+    // Read once, by its own marks, so that the file's decimal mark does not misread it.
+    if (defaultBaseRate_) {
+        const auto value = readNumberText(*defaultBaseRate_, styleForValues({*defaultBaseRate_}, std::nullopt));
+        if (const double* number = std::get_if<double>(&value))
+            defaultBaseRateValue_ = *number;
+    }
 }
 
 std::vector<InputColumn> TwoByTwoBatch::inputs() const
 {
     return {
-        {"hits", {"tp", "true_positives"}},
-        {"misses", {"fn", "false_negatives"}},
-        {"false_alarms", {"fp", "false_positives"}},
-        {"correct_rejections", {"tn", "true_negatives"}},
+        {"hits", {"tp", "true_positives", "hit", "true_positive"}},
+        {"misses", {"fn", "false_negatives", "miss", "false_negative"}},
+        {"false_alarms", {"fp", "false_positives", "false_alarm", "false_positive"}},
+        {"correct_rejections", {"tn", "true_negatives", "correct_rejection", "true_negative"}},
         {"hit_rate", {}},
         {"false_alarm_rate", {}},
         {"signal_trials", {}},
@@ -42,10 +48,51 @@ std::optional<std::string> TwoByTwoBatch::bind(HeaderBinding& header)
         *columns[i] = std::get<std::optional<std::size_t>>(found);
     }
 
-    const bool anyCount = hits_ || misses_ || falseAlarms_ || correctRejections_;
-    const bool anyRate = hitRate_ || falseAlarmRate_;
-    if (anyCount && anyRate)
-        return std::string("The header names both counts and rates; keep one set of columns.");
+    bool anyCount = hits_ || misses_ || falseAlarms_ || correctRejections_;
+    bool anyRate = hitRate_ || falseAlarmRate_;
+    passingRates_.clear();
+    if (anyCount && anyRate) {
+        // Counts with a rate worked out beside them: the counts are read and
+        // the rates pass through, unless --column chose the rates and not the counts.
+        const auto chosenAny = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                if (*columns[i] && header.chosen(all[i].name))
+                    return true;
+            return false;
+        };
+        const bool countsChosen = chosenAny(0, 4);
+        const bool ratesChosen = chosenAny(4, 6);
+        const auto named = [&](std::size_t from, std::size_t to) {
+            std::string list;
+            for (std::size_t i = from; i < to; ++i)
+                if (*columns[i])
+                    list += (list.empty() ? "" : ", ") + quotedForMessage(header.header()[**columns[i]]);
+            return list;
+        };
+        if (countsChosen == ratesChosen && countsChosen)
+            return "The header names both counts (" + named(0, 4) + ") and rates (" + named(4, 6) +
+                "), and --column chose both; choose the counts or the rates.";
+        const std::size_t from = ratesChosen ? 0 : 4;
+        const std::size_t to = ratesChosen ? 4 : 6;
+        for (std::size_t i = from; i < to; ++i)
+            if (*columns[i]) {
+                passingRates_.push_back(header.header()[**columns[i]]);
+                header.release(**columns[i]);
+                columns[i]->reset();
+            }
+        if (ratesChosen) {
+            // The trials columns go with the rates.
+            anyCount = false;
+        } else {
+            anyRate = false;
+            for (std::size_t i = 6; i < 8; ++i)
+                if (*columns[i]) {
+                    passingRates_.push_back(header.header()[**columns[i]]);
+                    header.release(**columns[i]);
+                    columns[i]->reset();
+                }
+        }
+    }
     if (anyCount) {
         std::string missing;
         for (std::size_t i = 0; i < 4; ++i)
@@ -75,7 +122,33 @@ const std::vector<std::string>& TwoByTwoBatch::resultColumns() const
 
 std::vector<std::string> TwoByTwoBatch::openingNotes() const
 {
-    return {openingNotes_.begin(), openingNotes_.end()};
+    std::vector<std::string> notes(openingNotes_.begin(), openingNotes_.end());
+    if (!passingRates_.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < passingRates_.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == passingRates_.size() ? " and " : ", ") + quotedForMessage(passingRates_[i]);
+        notes.push_back(std::string(passingRates_.size() == 1 ? "the column " : "the columns ") + list + " pass" +
+            (passingRates_.size() == 1 ? "es" : "") + " through unread, as the " +
+            (hits_ ? "counts beside them give the rates" : "rates chosen with --column are read instead") + ".");
+    }
+    return notes;
+}
+
+std::vector<std::size_t> TwoByTwoBatch::numberColumns() const
+{
+    std::vector<std::size_t> columns;
+    for (const auto& column : {hits_, misses_, falseAlarms_, correctRejections_, hitRate_, falseAlarmRate_,
+             signalTrials_, noiseTrials_, baseRate_})
+        if (column)
+            columns.push_back(*column);
+    return columns;
+}
+
+std::vector<std::size_t> TwoByTwoBatch::countColumns() const
+{
+    if (!hits_)
+        return {};
+    return {*hits_, *misses_, *falseAlarms_, *correctRejections_};
 }
 
 CaseTexts TwoByTwoBatch::caseTexts(const std::vector<std::string>& fields) const
@@ -100,12 +173,19 @@ CaseTexts TwoByTwoBatch::caseTexts(const std::vector<std::string>& fields) const
     return texts;
 }
 
-RowOutcome TwoByTwoBatch::analyseRow(const std::vector<std::string>& fields, NumberStyle style, RowWriter& row) const
+RowOutcome TwoByTwoBatch::analyseRow(
+    const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const
 {
-    const auto input = readCase(caseTexts(fields), style);
+    CaseTexts texts = caseTexts(fields);
+    const bool ownBaseRate = cellText(fields, baseRate_).has_value();
+    if (!ownBaseRate && defaultBaseRateValue_)
+        texts.baseRate.reset();
+    auto input = readCase(texts, reading.style);
     if (const auto* problem = std::get_if<InputProblem>(&input))
         return {problem->message};
-    const auto& caseInput = std::get<CaseInput>(input);
+    auto& caseInput = std::get<CaseInput>(input);
+    if (!ownBaseRate && defaultBaseRateValue_)
+        caseInput.baseRate = defaultBaseRateValue_;
     auto outcome = analyse(caseInput, options_, SettingNotes::Left);
     if (const auto* problem = std::get_if<InputProblem>(&outcome))
         return {problem->message};
@@ -118,6 +198,8 @@ RowOutcome TwoByTwoBatch::analyseRow(const std::vector<std::string>& fields, Num
     for (const char* note : settingNotes(options_, {caseInput.baseRate.has_value(), trials}))
         if (std::find(openingNotes_.begin(), openingNotes_.end(), note) == openingNotes_.end())
             result.notes.insert(result.notes.begin() + static_cast<std::ptrdiff_t>(at++), note);
+    if (!reading.note.empty())
+        result.notes.insert(result.notes.begin(), std::string(reading.note));
     writeResultCells(row, result);
     if (result.dPrime || !result.rateAtZeroOrOne)
         return {};

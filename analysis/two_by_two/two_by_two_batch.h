@@ -13,8 +13,9 @@ namespace varnelle::analysis {
 // correct_rejections) or of rates (hit_rate, false_alarm_rate, with
 // signal_trials and noise_trials when known), each with an optional base_rate,
 // in any order and spelling that foldedHeaderName() makes the same, or by
-// their aliases: tp, true_positives; fn, false_negatives; fp,
-// false_positives; tn, true_negatives; prevalence.
+// their aliases: hit, tp, true_positive(s); miss, fn, false_negative(s);
+// false_alarm, fp, false_positive(s); correct_rejection, tn,
+// true_negative(s); prevalence. Rates beside counts pass through unread.
 class TwoByTwoBatch : public BatchKind {
 public:
     // A row without a base rate of its own takes the default, if there is one.
@@ -24,7 +25,10 @@ public:
     std::optional<std::string> bind(HeaderBinding& header) override;
     const std::vector<std::string>& resultColumns() const override;
     std::vector<std::string> openingNotes() const override;
-    RowOutcome analyseRow(const std::vector<std::string>& fields, NumberStyle style, RowWriter& row) const override;
+    std::vector<std::size_t> numberColumns() const override;
+    std::vector<std::size_t> countColumns() const override;
+    RowOutcome analyseRow(
+        const std::vector<std::string>& fields, const RowReading& reading, RowWriter& row) const override;
     std::vector<std::string> closingNotes(const std::vector<std::uint64_t>& tallies) const override;
 
     // The texts of one row's case.
@@ -35,9 +39,11 @@ private:
 
     Options options_;
     std::optional<std::string> defaultBaseRate_;
+    std::optional<double> defaultBaseRateValue_;
     std::optional<std::size_t> hits_, misses_, falseAlarms_, correctRejections_;
     std::optional<std::size_t> hitRate_, falseAlarmRate_, signalTrials_, noiseTrials_, baseRate_;
     std::vector<const char*> openingNotes_;
+    std::vector<std::string> passingRates_; // columns of the set not read, beside the set that is
 };
 
 } // namespace varnelle::analysis

@@ -22,6 +22,8 @@
 
 using namespace varnelle::analysis;
 
+Q_DECLARE_METATYPE(std::optional<DecimalMark>)
+
 namespace {
 
 struct Read {
@@ -119,6 +121,14 @@ private slots:
     void exportsOfAResultAreTheBatchsBytes_data();
     void exportsOfAResultAreTheBatchsBytes();
     void designAndRatingExportsAreTheBatchsBytes();
+    void decimalMarkOfAFile_data();
+    void decimalMarkOfAFile();
+    void anAmbiguousNumberLateInALongFileStopsBeforeAnyRow();
+    void aPipeIsReadAgainFromItsCopy();
+    void utf16IsReadAndWrittenAsUtf8();
+    void totalsRows();
+    void headersAsSpreadsheetsAndPackagesWriteThem();
+    void emptyCellMarksAndFieldCounts();
 };
 
 void TestBatch::readsSoundCsv_data()
@@ -244,14 +254,15 @@ void TestBatch::badRowsGetAnErrorAndTheRunGoesOn()
     QCOMPARE(output.at(0, "error"), QString());
     QCOMPARE(output.at(1, "error"), QString(R"(hits: "x" is not a number.)"));
     QCOMPARE(output.at(1, "d_prime"), QString());
-    QCOMPARE(output.at(2, "error"), QString("line 4 has 4 fields but the header has 5."));
+    QCOMPARE(output.at(2, "error"), QString("line 4 has 4 fields but the header has 5, so the row is not computed."));
     QCOMPARE(output.at(2, "id"), QString("c"));
     // Rates of 0 and 1 are no error: the measures they leave undefined are empty, with notes.
     QCOMPARE(output.at(3, "error"), QString());
     QCOMPARE(output.at(3, "d_prime"), QString());
     QVERIFY(output.at(3, "notes").contains("so d′ is infinite"));
     QCOMPARE(output.at(4, "error"),
-        QString("line 6 has 6 fields but the header has 5; the fields past the header's are left out."));
+        QString("line 6 has 6 fields but the header has 5, so the row is not computed; a cell that holds the "
+                "separator needs quotes, or the extra column a name in the header."));
     QCOMPARE(output.at(5, "error"), QString("hits: missing."));
     QCOMPARE(output.at(6, "d_prime"), output.at(0, "d_prime"));
 }
@@ -284,8 +295,6 @@ void TestBatch::headerProblems_data()
                                      << "The file is empty; it needs a header row naming its columns.";
     QTest::newRow("some counts") << QByteArray("hits,misses\n1,2\n")
                                  << "The header lacks the count columns false_alarms, correct_rejections.";
-    QTest::newRow("both sets") << QByteArray("hits,misses,false_alarms,correct_rejections,hit_rate,false_alarm_rate\n")
-                               << "The header names both counts and rates; keep one set of columns.";
     QTest::newRow("twice") << QByteArray("hit_rate,false_alarm_rate,Hit Rate\n")
                            << "The header names hit_rate twice, in columns 1 (\"hit_rate\") and 3 (\"Hit Rate\"); keep "
                               "one, or choose with --column hit_rate=NAME.";
@@ -391,7 +400,7 @@ void TestBatch::spreadsheetFiles_data()
     QTest::addColumn<QString>("hitRate"); // the first row's, as read
     QTest::addColumn<int>("rows");
     QTest::newRow("semicolons with decimal commas")
-        << QByteArray("id;hit_rate;false_alarm_rate;note\n1;0,42;0,11;\"a; b\"\n2;0.5;0,25;x\n") << "0.42" << 2;
+        << QByteArray("id;hit_rate;false_alarm_rate;note\n1;0,42;0,11;\"a; b\"\n2;0,5;0,25;x\n") << "0.42" << 2;
     QTest::newRow("tabs with decimal commas")
         << QByteArray("id\thit_rate\tfalse_alarm_rate\n1\t0,42\t0,11\n") << "0.42" << 1;
     QTest::newRow("empty rows and empty cells past the header")
@@ -418,9 +427,13 @@ void TestBatch::spreadsheetFiles()
     // The output is comma-separated with points, whatever the input used.
     QVERIFY(output.text.find(";0,") == std::string::npos);
 
-    // A comma file keeps the point rule: "0,42" there would be two fields.
+    // A comma file's quoted "0,42" tells a decimal comma like any other
+    // file's; a number written with the other mark is then an error.
     const Output comma = runOn("hit_rate,false_alarm_rate\n\"0,42\",0.11\n");
-    QCOMPARE(comma.at(0, "error"), QString(R"(hit rate: "0,42" is not a number; use a point: 0.42.)"));
+    QCOMPARE(comma.at(0, "error"),
+        QString(R"(false alarm rate: "0.11" is not a number with a decimal comma, the mark this file's numbers use; )"
+                "with a decimal comma, a point may only stand between groups of three digits, as in 12.000."));
+    QCOMPARE(runOn("hit_rate,false_alarm_rate\n\"0,42\",\"0,11\"\n").at(0, "raw_hit_rate"), QString("0.42"));
 }
 
 void TestBatch::windows1252IsReadAsSuchAndWrittenAsUtf8()
@@ -494,6 +507,291 @@ void TestBatch::notesSaidOnceAndTheClosingSummary()
     QVERIFY(corrected.said.join('\n').contains("note: Log-linear correction (Hautus 1995)"));
     QCOMPARE(corrected.at(5, "notes"), QString());
     QVERIFY(corrected.summary.closing.empty());
+}
+
+void TestBatch::decimalMarkOfAFile_data()
+{
+    // Specificity = correct rejections / (correct rejections + false alarms)
+    // (Altman and Bland 1994, BMJ 308:1552): 12000 / 12800 = 0.9375, where
+    // 12.000 read as 12 would give 12 / 812.
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<std::optional<DecimalMark>>("mark");
+    QTest::addColumn<QString>("specificity"); // the first row's, or the problem
+    const std::optional<DecimalMark> found;
+    QTest::newRow("German export: 0,012 tells a decimal comma")
+        << QByteArray("Standort;hits;misses;false_alarms;correct_rejections;base_rate\nA;9;1;800;12.000;0,012\n")
+        << found << "0.9375";
+    QTest::newRow("German export: 1.234.567 tells it too")
+        << QByteArray("Standort;hits;misses;false_alarms;correct_rejections\nA;9;1;800;12.000\nB;9;1;800;1.234.567\n")
+        << found << "0.9375";
+    QTest::newRow("English semicolon export: 0.5 tells a decimal point")
+        << QByteArray("site;hits;misses;false_alarms;correct_rejections;base_rate\nA;9;1;800;12,000;0.5\n") << found
+        << "0.9375";
+    QTest::newRow("comma file with a quoted grouped count")
+        << QByteArray("site,hits,misses,false_alarms,correct_rejections,base_rate\nA,9,1,800,\"12,000\",0.5\n") << found
+        << "0.9375";
+    QTest::newRow("a no-break space between thousands needs no telling")
+        << QByteArray("hits;misses;false_alarms;correct_rejections\n9;1;800;12\xC2\xA0"
+                      "000\n")
+        << found << "0.9375";
+    QTest::newRow("nothing tells: refused before any row")
+        << QByteArray("hits;misses;false_alarms;correct_rejections\n9;1;800;12.000\n") << found
+        << "line 2, column \"correct_rejections\": \"12.000\" could be 12000, with a point between thousands, or 12, "
+           "with a decimal point, and no number in the file tells which mark is the decimal one; give --decimal-mark "
+           "point or --decimal-mark comma.";
+    QTest::newRow("a date or a name passing through does not tell")
+        << QByteArray(
+               "date,name,hits,misses,false_alarms,correct_rejections\n12.03.2024,\"Smith, J.\",9,1,800,\"1,234\"\n")
+        << found
+        << "line 2, column \"correct_rejections\": \"1,234\" could be 1234, with a comma between thousands, or 1.234, "
+           "with a decimal comma, and no number in the file tells which mark is the decimal one; give --decimal-mark "
+           "point or --decimal-mark comma.";
+    QTest::newRow("--decimal-mark comma") << QByteArray("hits;misses;false_alarms;correct_rejections\n9;1;800;12.000\n")
+                                          << std::optional(DecimalMark::Comma) << "0.9375";
+    QTest::newRow("--decimal-mark point") << QByteArray("hits;misses;false_alarms;correct_rejections\n9;1;800;12,000\n")
+                                          << std::optional(DecimalMark::Point) << "0.9375";
+    QTest::newRow("a grouping mark out of place is an error")
+        << QByteArray("hits;misses;false_alarms;correct_rejections;base_rate\n9;1;800;12.00,0;0,5\n") << found
+        << "correct rejections: \"12.00,0\" is not a number: with a decimal comma, a point may only stand between "
+           "groups of three digits, as in 12.000.";
+    QTest::newRow("counts read through grouping must be whole")
+        << QByteArray("hits;misses;false_alarms;correct_rejections\n9;1;800;1.234,5\n") << found
+        << "correct rejections: 1234.5 is not a whole number of 0 or more.";
+}
+
+void TestBatch::decimalMarkOfAFile()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(std::optional<DecimalMark>, mark);
+    QFETCH(QString, specificity);
+    BatchSettings settings;
+    settings.decimalMark = mark;
+    const Output output = runOn(csv.toStdString(), {}, {}, settings);
+    if (!output.problem.isEmpty()) {
+        QCOMPARE(output.problem, specificity);
+        QVERIFY(output.text.empty());
+        return;
+    }
+    const QString error = output.at(0, "error");
+    QCOMPARE(error.isEmpty() ? output.at(0, "specificity") : error, specificity);
+}
+
+void TestBatch::anAmbiguousNumberLateInALongFileStopsBeforeAnyRow()
+{
+    std::string csv = "id,hits,misses,false_alarms,correct_rejections\n";
+    for (int i = 0; i < 5000; ++i)
+        csv += "p" + std::to_string(i) + ",9,1,3,17\n";
+    const Output plain = runOn(csv + "late,9,1,3,17\n");
+    QCOMPARE(plain.rows.size(), 5001);
+    const Output late = runOn(csv + "late,9,1,3,\"1,700\"\n");
+    QCOMPARE(late.problem.left(40), QString("line 5002, column \"correct_rejections\": "));
+    QVERIFY(late.text.empty());
+    QVERIFY(late.said.isEmpty());
+    // A number that tells, however late, decides for the ambiguous one before it.
+    const Output decided = runOn(csv + "ambiguous,9,1,3,\"1,700\"\ntells,9,1,3,\"1,700.0\"\n");
+    QCOMPARE(decided.problem, QString());
+    QCOMPARE(decided.at(5000, "correct_rejections"), QString("1,700"));
+    QCOMPARE(decided.at(5000, "specificity"), QString::number(1700.0 / 1703, 'g', 16));
+}
+
+namespace {
+
+// A stream that cannot be sought back, as a pipe or standard input.
+class PipeBuffer : public std::streambuf {
+public:
+    explicit PipeBuffer(std::string text)
+        : text_(std::move(text))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (at_ >= text_.size())
+            return traits_type::eof();
+        const std::size_t size = std::min<std::size_t>(1000, text_.size() - at_);
+        setg(text_.data() + at_, text_.data() + at_, text_.data() + at_ + size);
+        at_ += size;
+        return traits_type::to_int_type(*gptr());
+    }
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
+
+private:
+    std::string text_;
+    std::size_t at_ = 0;
+};
+
+} // namespace
+
+void TestBatch::aPipeIsReadAgainFromItsCopy()
+{
+    std::string csv = "Titel der Studie\nid;hits;misses;false_alarms;correct_rejections\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += "p" + std::to_string(i) + ";9;1;3;" + (i == 2500 ? "17,0" : "1.700") + "\n";
+    PipeBuffer pipe(csv);
+    std::istream in(&pipe);
+    QCOMPARE(in.tellg(), std::streampos(-1));
+    std::ostringstream out;
+    TwoByTwoBatch kind({}, std::nullopt);
+    const auto outcome = runBatch(in, out, kind, {});
+    QVERIFY(std::holds_alternative<BatchSummary>(outcome));
+    QCOMPARE(std::get<BatchSummary>(outcome).rows, 3000u);
+    QCOMPARE(std::get<BatchSummary>(outcome).errors, 0u);
+    const Read read = readAll(out.str());
+    QCOMPARE(read.fields.size(), 3001);
+    const int specificity = static_cast<int>(read.fields[0].indexOf("specificity"));
+    QCOMPARE(read.fields[1].at(0), QString("p0"));
+    QCOMPARE(read.fields[1].at(specificity), QString::number(1700.0 / 1703, 'g', 16));
+    QCOMPARE(read.fields[2501].at(specificity), QString::number(17.0 / 20, 'g', 16));
+}
+
+namespace {
+
+std::string utf16(const std::string& utf8, bool little, bool mark)
+{
+    const std::u16string units = QString::fromStdString(utf8).toStdU16String();
+    std::string bytes;
+    if (mark)
+        bytes += little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TestBatch::utf16IsReadAndWrittenAsUtf8()
+{
+    // Excel's "Unicode text": UTF-16 LE with a mark, tab-separated, a name beyond Latin-1 and one beyond 16 bits.
+    std::string text = "Participant\tHits\tMisses\tFalse alarms\tCorrect rejections\r\n";
+    for (int i = 0; i < 4000; ++i) // past one block, so that pairs and characters cross its end
+        text += (i % 2 ? "Zoë 😀\t" : "Łukasz\t") + std::to_string(9 + i % 3) + "\t1\t3\t17\r\n";
+    for (const bool little : {true, false}) {
+        const Output output = runOn(utf16(text, little, true));
+        QCOMPARE(output.problem, QString());
+        QCOMPARE(output.rows.size(), 4000);
+        QCOMPARE(output.summary.errors, 0u);
+        QCOMPARE(output.at(0, "Participant"), QString("Łukasz"));
+        QCOMPARE(output.at(3999, "Participant"), QString("Zoë 😀"));
+        QCOMPARE(output.at(3999, "Hits"), QString("9"));
+        QCOMPARE(output.text.substr(0, 14), std::string("\xEF\xBB\xBFParticipant"));
+        QCOMPARE(output.summary.closing.back(), std::string("The file was UTF-16; the output is UTF-8."));
+    }
+    const Output unmarked = runOn(utf16(text, true, false));
+    QCOMPARE(unmarked.problem,
+        QString("The file seems to be UTF-16 (little-endian) without a byte-order mark, which cannot be read safely; "
+                "save it as UTF-8, or as UTF-16 with a byte-order mark (as Excel's \"Unicode text\" is)."));
+    QVERIFY(unmarked.text.empty());
+}
+
+void TestBatch::totalsRows()
+{
+    const std::string header = "participant,hits,misses,false_alarms,correct_rejections\n";
+    // By the sums: row 5's counts are those of rows 2–4 added.
+    const Output sums = runOn(header + "p1,9,1,3,17\np2,8,2,4,16\np3,7,3,5,15\n,24,6,12,48\np4,9,1,3,17\n");
+    QCOMPARE(sums.rows.size(), 5);
+    QCOMPARE(sums.summary.totalsRows, 1u);
+    QVERIFY(sums.at(3, "notes").startsWith("the sum of rows 2–4, not a participant"));
+    QCOMPARE(sums.at(3, "error"), QString());
+    QCOMPARE(sums.summary.closing.back(),
+        std::string("The row on line 5 holds totals, not a participant's results; the notes say so, and the counts "
+                    "above leave it out."));
+
+    // By the label; sums that do not match are said.
+    const Output label = runOn(header + "p1,9,1,3,17\np2,8,2,4,16\n Summe: ,17,3,7,30\n");
+    QVERIFY(label.at(2, "notes")
+                .startsWith("a totals row (\"Summe:\"), whose counts are not the sums of the rows "
+                            "above it, not a participant"));
+    QCOMPARE(label.summary.totalsRows, 1u);
+    const Output both = runOn(header + "p1,9,1,3,17\np2,8,2,4,16\nTOTAL,17,3,7,33\n");
+    QVERIFY(both.at(2, "notes").startsWith("a totals row (\"TOTAL\"), the sum of rows 2–3, not a participant"));
+
+    // A totals row whose counts cannot be read keeps its error, which is no participant's.
+    const Output empty = runOn(header + "p1,9,1,3,17\nΣ,,,,\n");
+    QCOMPARE(empty.at(1, "error"), QString("a totals row (\"Σ\"), not a participant: hits: missing."));
+    QCOMPARE(empty.summary.errors, 0u);
+    QCOMPARE(empty.summary.totalsRows, 1u);
+
+    // Rows that only look like totals: one row repeated, rows of zeros, a name that starts like one, a label in a
+    // column that is read as an input.
+    const Output lookalikes = runOn(
+        header + "p1,9,1,3,17\np2,9,1,3,17\nz1,0,0,0,0\nz2,0,0,0,0\nz3,0,0,0,0\nSumner,9,1,3,17\nTotally,1,1,1,1\n");
+    QCOMPARE(lookalikes.summary.totalsRows, 0u);
+    // After a totals row the sums start again.
+    const Output sections = runOn(header + "a,1,2,3,4\nb,2,3,4,5\nSum,3,5,7,9\nc,1,1,1,1\nd,2,2,2,2\ne,3,3,3,3\n");
+    QCOMPARE(sections.summary.totalsRows, 2u);
+    QVERIFY(sections.at(5, "notes").startsWith("the sum of rows 5–6, not a participant"));
+
+    // A rate-only file has no sums to check; its label still tells.
+    const Output rates = runOn("group,hit_rate,false_alarm_rate\na,0.8,0.1\nTotal,0.75,0.12\n");
+    QCOMPARE(rates.summary.totalsRows, 1u);
+    QVERIFY(rates.at(1, "notes").startsWith("a totals row (\"Total\"), not a participant"));
+}
+
+void TestBatch::headersAsSpreadsheetsAndPackagesWriteThem()
+{
+    // Title lines and a blank line above the header, singular names, and a hit rate worked out beside the counts.
+    const Output titled = runOn("Screening study 2024;;;;\nSite A;;;;\n;;;;\n"
+                                "Participant;Hit;Miss;False alarm;Correct rejection;Hit rate\np1;9;1;3;17;0,9\n");
+    QCOMPARE(titled.problem, QString());
+    QCOMPARE(titled.at(0, "raw_hit_rate"), QString("0.9"));
+    QCOMPARE(titled.at(0, "Hit rate"), QString("0,9"));
+    QVERIFY(titled.said.contains("Line 4 was taken as the header; lines 1–2 above it were passed over."));
+    QVERIFY(titled.said.contains(
+        "note: the column \"Hit rate\" passes through unread, as the counts beside them give the rates."));
+    QVERIFY(!titled.said.join('\n').contains("warning"));
+
+    const Output spelled = runOn("True Positives,False Negatives,False Positive,True Negative\n9,1,3,17\n");
+    QCOMPARE(spelled.at(0, "raw_hit_rate"), QString("0.9"));
+
+    // --column wins over names: rates chosen, so the counts pass through.
+    BatchSettings settings;
+    settings.choices = {{"hit_rate", "Hit rate"}};
+    const Output chosen = runOn(
+        "hits,misses,false_alarms,correct_rejections,Hit rate,false_alarm_rate\n9,1,3,17,0.5,0.15\n", {}, {}, settings);
+    QCOMPARE(chosen.at(0, "raw_hit_rate"), QString("0.5"));
+    settings.choices = {{"hit_rate", "Hit rate"}, {"hits", "hits"}};
+    QCOMPARE(runOn("hits,misses,false_alarms,correct_rejections,Hit rate,false_alarm_rate\n", {}, {}, settings).problem,
+        QString(
+            "The header names both counts (\"hits\", \"misses\", \"false_alarms\", \"correct_rejections\") and "
+            "rates (\"Hit rate\", \"false_alarm_rate\"), and --column chose both; choose the counts or the rates."));
+
+    // R's write.csv: quoted names, a row-number column without a name, NA.
+    const Output r = runOn("\"\",\"hits\",\"misses\",\"false_alarms\",\"correct_rejections\",\"base_rate\"\n"
+                           "\"1\",9,1,3,17,NA\n\"2\",8,2,4,16,0.1\n");
+    QCOMPARE(r.summary.errors, 0u);
+    QCOMPARE(r.at(1, "ppv").isEmpty(), false); // the second row has a base rate
+    // pandas' to_csv: an index column and <NA> for a nullable integer.
+    const Output pandas =
+        runOn(",hits,misses,false_alarms,correct_rejections,base_rate\n0,9,1,3,17,<NA>\n1,8,2,4,16,0.1\n");
+    QCOMPARE(pandas.summary.errors, 0u);
+    QCOMPARE(pandas.at(0, "ppv"), QString());
+    // An SPSS export: names as labels, padded strings, numbers with a leading point.
+    const Output spss = runOn("ID,Hits,Misses,False_Alarms,Correct_Rejections,Base_Rate\n"
+                              "p1      ,9,1,3,17,.25\np2      ,8,2,4,16,.20\n");
+    QCOMPARE(spss.summary.errors, 0u);
+    QCOMPARE(spss.at(0, "Base_Rate"), QString(".25"));
+}
+
+void TestBatch::emptyCellMarksAndFieldCounts()
+{
+    for (const char* empty : {"NA", "<NA>", "#N/A", "#NV", "n/a", "NaN", "null", "None", "-", " - ", "\xC2\xA0"})
+        QVERIFY2(isEmptyCell(empty), empty);
+    for (const char* value : {"0", "-0", "--", "NAN1", "none of them", "Total"})
+        QVERIFY2(!isEmptyCell(value), value);
+
+    const Output output =
+        runOn("id,hits,misses,false_alarms,correct_rejections\np1,9,1,3,17,x\np2,9,1,3\np3,-0,1,3,17\n");
+    QCOMPARE(output.at(0, "error"),
+        QString("line 2 has 6 fields but the header has 5, so the row is not computed; a cell that holds the separator "
+                "needs quotes, or the extra column a name in the header."));
+    QCOMPARE(output.at(1, "error"), QString("line 3 has 4 fields but the header has 5, so the row is not computed."));
+    QCOMPARE(output.at(2, "raw_hit_rate"), QString("0"));
+    QVERIFY(!output.at(2, "notes").contains("-0"));
 }
 
 namespace {

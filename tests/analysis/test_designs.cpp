@@ -191,6 +191,9 @@ private slots:
     void namesRoundTrip();
     void resultFieldsCarryEveryExportKey();
     void comparisonProblems();
+    void comparisonHoldsAtAnyScale_data();
+    void comparisonHoldsAtAnyScale();
+    void comparisonWithStandardErrorsFarApart();
 
 private:
     double worstFunction_ = 0;
@@ -599,7 +602,7 @@ void TestDesigns::inputProblems_data()
     QTest::newRow("trials not whole") << fc("triangle", "3", "10.5") << ok << none << DesignField::Trials
                                       << "trials: 10.5 is not a whole number of 1 or more.";
     QTest::newRow("trials beyond 10^15") << fc("2afc", "3", "2e15") << ok << none << DesignField::Trials
-                                         << "trials: 2e+15 is more than the largest count taken, 10^15.";
+                                         << "trials: 2000000000000000 is more than the largest count taken, 10^15.";
     QTest::newRow("trials not a number") << fc("2afc", "3", "ten") << ok << none << DesignField::Trials
                                          << "trials: \"ten\" is not a number.";
     QTest::newRow("trials missing") << fc("duo-trio", "3", nullptr) << ok << none << DesignField::Trials
@@ -674,6 +677,9 @@ void TestDesigns::inputProblems_data()
     proportionAbove1.proportionCorrect = "1.2";
     QTest::newRow("proportion above 1") << proportionAbove1 << ok << none << DesignField::ProportionCorrect
                                         << "proportion correct: 1.2 is not between 0 and 1.";
+    QTest::newRow("more correct than a billion trials")
+        << fc("2afc", "2000000000", "1000000000") << ok << none << DesignField::Correct
+        << "correct: 2000000000 is more than the 1000000000 trials; give at most as many correct as trials.";
     DesignTexts both = fc("triangle", "30", "40");
     both.proportionCorrect = "0.75";
     QTest::newRow("correct and a proportion") << both << ok << none << DesignField::ProportionCorrect
@@ -768,6 +774,31 @@ void TestDesigns::notesSayWhatHappenedAndWhatToDo_data()
         << "The hit rate is 0 (0 of 20) and the false alarm rate is 0 (0 of 20), so d′ is undefined; choose a "
            "correction, loglinear or half, to estimate it."
         << false;
+    // Counts print as counts however many there are: never "1e+09".
+    QTest::newRow("a billion trials, all correct")
+        << forcedChoice(Design::TwoAfc, 1e9, 1e9) << none
+        << "The proportion correct is 1 (1000000000 of 1000000000), so d′ is infinite; choose a correction, loglinear "
+           "or half, to estimate it."
+        << false;
+    QTest::newRow("a billion trials, 1/(2N)")
+        << forcedChoice(Design::Abx, 1e9, 1e9) << Correction::Half
+        << "1/(2N) correction (Macmillan and Kaplan 1985): the proportion correct of 1 becomes 1 − 1/(2 × 1000000000) "
+           "= 0.9999999995 for d′."
+        << true;
+    QTest::newRow("same-different, a billion different trials")
+        << sameDifferent(SameDifferentModel::Differencing, 1e9, 0, 5, 35) << none
+        << "The hit rate is 1 (1000000000 of 1000000000), so d′ is infinite; choose a correction, loglinear or half, "
+           "to estimate it."
+        << false;
+    DesignCase impliedCount;
+    impliedCount.design = Design::Triangle;
+    impliedCount.proportionCorrect = 1.5e-10;
+    impliedCount.trials = 1e9;
+    QTest::newRow("a count implied by a proportion")
+        << impliedCount << none
+        << "The proportion correct 1.5e-10 of 1000000000 trials is 0.15 correct, not a whole number; d′ and its "
+           "standard error use it as it is."
+        << true;
     QTest::newRow("same-different log-linear")
         << sameDifferent(SameDifferentModel::Differencing, 40, 0, 5, 35) << Correction::LogLinear
         << "Log-linear correction (Hautus 1995): d′ uses the hit rate (hits + 0.5)/(different trials + 1) = "
@@ -898,6 +929,62 @@ void TestDesigns::comparisonProblems()
         QString("d′ of estimate 1 (A): a value that is not a number is not a finite number."));
     QCOMPARE(problem({{"A", 1, 0.2}, {"B", 1, 0.1}}, 1),
         QString("confidence: 1 is not between 0 and 1; use a level such as 0.95."));
+}
+
+void TestDesigns::comparisonHoldsAtAnyScale_data()
+{
+    QTest::addColumn<double>("scale");
+    for (const double scale : {1e-200, 1e-160, 1e-100, 1e100, 1e160, 1e200})
+        QTest::newRow(qPrintable(QString::number(scale))) << scale;
+}
+
+// Marascuilo's (1970) χ² = Σ ((dᵢ − d̄)/SEᵢ)², d̄ = Σ wᵢdᵢ / Σ wᵢ, wᵢ = 1/SEᵢ²:
+// every d′ and SE multiplied by one factor leaves χ² and p as they were and
+// multiplies d̄ and its SE by it, though 1/SE² itself would overflow or vanish.
+void TestDesigns::comparisonHoldsAtAnyScale()
+{
+    QFETCH(double, scale);
+    const std::vector<DPrimeEstimate> given{{"quiet", 1.2, 0.21}, {"loud", 1.9, 0.25}, {"noise", 0.8, 0.19}};
+    std::vector<DPrimeEstimate> scaled = given;
+    for (DPrimeEstimate& e : scaled) {
+        e.dPrime *= scale;
+        e.standardError *= scale;
+    }
+    const auto plain = std::get<DPrimeComparison>(compareDPrimes(given));
+    const auto outcome = compareDPrimes(scaled);
+    QVERIFY2(std::holds_alternative<DPrimeComparison>(outcome),
+        std::holds_alternative<DesignProblem>(outcome) ? std::get<DesignProblem>(outcome).message.c_str() : "");
+    const auto& c = std::get<DPrimeComparison>(outcome);
+    QVERIFY(close(c.chiSquare, plain.chiSquare, 1e-12));
+    QVERIFY(close(c.p, plain.p, 1e-12));
+    QVERIFY(close(c.weightedMean / scale, plain.weightedMean, 1e-12));
+    QVERIFY(close(c.weightedMeanSe / scale, plain.weightedMeanSe, 1e-12));
+    QCOMPARE(c.pairs.size(), plain.pairs.size());
+    for (std::size_t i = 0; i < c.pairs.size(); ++i)
+        QVERIFY(close(c.pairs[i].ci.high / scale, plain.pairs[i].ci.high, 1e-12));
+}
+
+void TestDesigns::comparisonWithStandardErrorsFarApart()
+{
+    // Standard errors 10^200 apart: the precise estimate is the mean, and the
+    // other lies one of its standard errors away, so χ² = 1 and p =
+    // P(χ²₁ > 1) = erfc(1/√2).
+    const auto apart = compareDPrimes({{"rough", 1, 1}, {"precise", 2, 1e-200}});
+    QVERIFY(std::holds_alternative<DPrimeComparison>(apart));
+    QCOMPARE(std::get<DPrimeComparison>(apart).weightedMean, 2.0);
+    QCOMPARE(std::get<DPrimeComparison>(apart).chiSquare, 1.0);
+    QVERIFY(close(std::get<DPrimeComparison>(apart).p, std::erfc(1 / std::sqrt(2.0)), 1e-14));
+
+    // d′ that differ by 10^200 of their standard errors: χ² is past any
+    // double, and the message says so rather than blame the standard errors' sizes.
+    const auto beyond = compareDPrimes({{"A", 1, 1e-200}, {"B", 2, 1e-200}});
+    QVERIFY(std::holds_alternative<DesignProblem>(beyond));
+    const QString message = QString::fromStdString(std::get<DesignProblem>(beyond).message);
+    QVERIFY2(message.startsWith("estimates: a d′ lies 5") &&
+            message.contains("standard errors from their weighted "
+                             "mean, so χ² is too large to compute") &&
+            message.contains("as small as 1e-200") && !message.contains("too far apart"),
+        qPrintable(message));
 }
 
 QTEST_APPLESS_MAIN(TestDesigns)

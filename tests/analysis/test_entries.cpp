@@ -138,6 +138,16 @@ void TestEntries::everyEntryReadsAsAPersonTypesIt_data()
                                      << ""; // no base rate, and nothing wrong
     QTest::newRow("base rate 150") << baseRate << "150" << none << "base rate: 150 is not between 0 and 1."
                                    << "";
+    // Numbers as typed, never 100.1 read as a proportion and multiplied back (100.09999999999999),
+    // and a percent without its sign read as the decimal it stands for, never 99.9 / 100.
+    QTest::newRow("base rate 100.1 %") << baseRate << "100.1 %" << none
+                                       << "base rate: 100.1 % is not between 0 and 100 %."
+                                       << "";
+    QTest::newRow("base rate 99.9") << baseRate << "99.9" << none
+                                    << "A base rate is a proportion; did you mean 99.9 % (0.999)?"
+                                    << "";
+    QTest::newRow("base rate 99.9%") << baseRate << "99.9%" << 0.999 << ""
+                                     << "= 0.999";
     // A confidence level: strictly between 0 and 1.
     const int confidence = int(Which::Confidence);
     QTest::newRow("confidence 0.32") << confidence << "0.32" << 0.32 << ""
@@ -286,6 +296,15 @@ void TestEntries::designEntries()
     triangle.trials = "50";
     QCOMPARE(QString::fromStdString(analyseDesignEntries(triangle).problems.at(DesignField::Correct).message),
         QString("correct: 0.8 is not a whole number of trials; for a proportion correct, type the percent: 80 %."));
+    // Never 0.07 × 100 = 7.000000000000001, nor 100.1 % read and multiplied back.
+    const std::pair<const char*, const char*> typedAsTheyWere[] = {
+        {"0.07", "correct: 0.07 is not a whole number of trials; for a proportion correct, type the percent: 7 %."},
+        {"100.1 %", "correct: 100.1 % is not between 0 and 100 %."}};
+    for (const auto& [typed, message] : typedAsTheyWere) {
+        triangle.correct = typed;
+        QCOMPARE(QString::fromStdString(analyseDesignEntries(triangle).problems.at(DesignField::Correct).message),
+            QString(message));
+    }
 
     // m-AFC: chance waits for the alternatives; the rest, for them and the counts.
     DesignEntryTexts mafc;

@@ -1,21 +1,37 @@
 // The shortest round-trip text of a double, written by the program's own
 // fast path, must be byte for byte what std::to_chars writes: for random bit
 // patterns (every exponent, subnormals, huge and tiny), random rates, powers
-// of ten at both edges of each notation, and whole numbers past 2^53. And
-// the text of a number in a report or a table: one rule for rounding, −0,
-// the minus sign of each surface and the absent mark.
+// of ten at both edges of each notation, and whole numbers past 2^53. A
+// percent reads as the very double of the decimal it stands for, and a count
+// prints as a count. And the text of a number in a report or a table: one
+// rule for rounding, −0, the minus sign of each surface and the absent mark.
 #include "analysis/numbers/number_format.h"
+#include "analysis/numbers/number_reading.h"
 #include "analysis/numbers/report_text.h"
 
 #include <QtTest>
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
+using varnelle::analysis::countText;
+using varnelle::analysis::readNumberText;
 using varnelle::analysis::shortestText;
 namespace analysis = varnelle::analysis;
+
+namespace {
+
+double read(const std::string& text)
+{
+    double value = -1;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
 
 class TestNumberFormat : public QObject {
     Q_OBJECT
@@ -24,6 +40,8 @@ private slots:
     void sameTextAsTheStandardLibrary();
     void numberInATable_data();
     void numberInATable();
+    void percentsReadAsTheirDecimals();
+    void countsPrintWhole();
 };
 
 void TestNumberFormat::sameTextAsTheStandardLibrary()
@@ -120,6 +138,55 @@ void TestNumberFormat::numberInATable()
         display + " to " + QString::fromStdString(analysis::rounded(1, shown)));
     QCOMPARE(QString::fromStdString(analysis::roundedOrAbsent(std::nullopt, shown)), QStringLiteral("—"));
     QCOMPARE(QString::fromStdString(analysis::intervalText(std::nullopt, digits)), QStringLiteral("—"));
+}
+
+void TestNumberFormat::percentsReadAsTheirDecimals()
+{
+    // Every percent with up to two places, 0 % to 100 %: "99.9 %" is the
+    // double of "0.999", where 99.9 / 100 is 0.9990000000000001.
+    const varnelle::analysis::NumberStyle percent{varnelle::analysis::DecimalMark::PointAsTyped, true};
+    QStringList wrong;
+    for (int hundredths = 0; hundredths <= 10000; ++hundredths) {
+        char typed[16];
+        std::snprintf(typed, sizeof typed, "%d.%02d %%", hundredths / 100, hundredths % 100);
+        char decimal[16];
+        std::snprintf(decimal, sizeof decimal, "%d.%04d", hundredths / 10000, hundredths % 10000);
+        const auto got = readNumberText(typed, percent);
+        if (!std::holds_alternative<double>(got) || std::get<double>(got) != read(decimal))
+            wrong << QString::fromLatin1(typed);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(", ")));
+    // With an exponent, a sign, a decimal comma and at the ends of the doubles.
+    const struct {
+        const char* typed;
+        bool decimalComma;
+        double proportion;
+    } cases[] = {{"7e1%", false, 0.7}, {"5E-1 %", false, 0.005}, {"+12.5%", false, 0.125}, {"-0.3%", false, -0.003},
+        {"12,5 %", true, 0.125}, {"1e310%", false, 1e308}, {"1e-400%", false, 0}};
+    for (const auto& c : cases) {
+        const auto got = readNumberText(c.typed,
+            {c.decimalComma ? varnelle::analysis::DecimalMark::Comma : varnelle::analysis::DecimalMark::PointAsTyped,
+                true});
+        QVERIFY2(std::holds_alternative<double>(got), c.typed);
+        QVERIFY2(std::get<double>(got) == c.proportion, c.typed);
+    }
+    // Where a percent is not taken, the message gives the proportion to type.
+    const auto refused = readNumberText("99.9%");
+    QCOMPARE(QString::fromStdString(std::get<std::string>(refused)),
+        QString(R"("99.9%" is not a number; give a proportion: 0.999.)"));
+}
+
+void TestNumberFormat::countsPrintWhole()
+{
+    const struct {
+        double count;
+        const char* text;
+    } cases[] = {{0, "0"}, {1, "1"}, {1e9, "1000000000"}, {1e15, "1000000000000000"},
+        {9007199254740991.0, "9007199254740991"}, {749999999999999.2, "749999999999999.2"}, {6.5, "6.5"},
+        {1e300, "1e+300"}};
+    for (const auto& c : cases)
+        QCOMPARE(QString::fromStdString(countText(c.count)), QString(c.text));
+    QCOMPARE(QString::fromStdString(varnelle::analysis::counted(1e9, "trial", "trials")), QString("1000000000 trials"));
 }
 
 QTEST_APPLESS_MAIN(TestNumberFormat)

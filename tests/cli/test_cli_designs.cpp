@@ -3,6 +3,7 @@
 // the comparison of the d′ a batch wrote.
 #include "analysis/designs/d_prime_comparison.h"
 #include "analysis/designs/design_analysis.h"
+#include "analysis/numbers/number_format.h"
 #include "cli/cli_app.h"
 #include "cli_run.h"
 
@@ -39,10 +40,16 @@ private slots:
     void oneCaseAsJsonAndReport();
     void exitStatuses_data();
     void exitStatuses();
+    void aPercentIsTheDecimalItStandsFor();
     void planning();
     void batchOfMixedDesigns();
     void compareLists();
     void compareReadsWhatABatchWrote();
+    void countsPrintAsCounts_data();
+    void countsPrintAsCounts();
+    void correctionHelpSaysWhatEachMoves();
+    void alternativesLimitIsInTheManual();
+    void compareAtAnyScaleOfStandardErrors();
 };
 
 void TestCliDesigns::oneCaseAsJsonAndReport()
@@ -115,6 +122,24 @@ void TestCliDesigns::exitStatuses_data()
                                                   << 2 << "--d-prime gives 3 values and --se 2";
     QTest::newRow("compare one estimate")
         << QStringList{"compare", "--d-prime", "1", "--se", "0.1"} << 1 << "comparing needs two or more";
+    QTest::newRow("compare, a label given twice")
+        << QStringList{"compare", "--d-prime", "1.2,1.9,0.8", "--se", "0.21,0.25,0.19", "--labels", "quiet,loud,quiet"}
+        << 2 << R"(--labels names "quiet" twice; give each estimate a name of its own.)";
+    // A percent is read for a count as a count's percent never is.
+    QTest::newRow("a percent for a count")
+        << QStringList{"design", "--design", "2afc", "--correct", "30", "--trials", "99.9%"} << 1
+        << R"(trials: "99.9%" is a percent, but a count is a whole number of trials.)";
+}
+
+void TestCliDesigns::aPercentIsTheDecimalItStandsFor()
+{
+    // 99.9/100 would be 0.9990000000000001; the percent is read as the decimal it stands for,
+    // and gives what that proportion gives, to the byte.
+    const Run percent = cli({"design", "--design", "2afc", "--proportion-correct", "99.9%", "--json"});
+    const Run decimal = cli({"design", "--design", "2afc", "--proportion-correct", "0.999", "--json"});
+    QCOMPARE(percent.status, 0);
+    QCOMPARE(percent.out, decimal.out);
+    QCOMPARE(json(percent)["input"].toObject()["proportion_correct"].toDouble(), 0.999);
 }
 
 void TestCliDesigns::exitStatuses()
@@ -212,6 +237,91 @@ void TestCliDesigns::compareReadsWhatABatchWrote()
     QCOMPARE(object["pairs"].toArray()[0].toObject()["first"].toString(), QString("p1"));
     QCOMPARE(object["pairs"].toArray()[0].toObject()["second"].toString(), QString("p3"));
     QVERIFY(object["notes"].toArray().first().toString().startsWith("1 row was left out"));
+}
+
+void TestCliDesigns::countsPrintAsCounts_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList billion{"design", "--design", "2afc", "--correct", "1000000000", "--trials", "1000000000"};
+    QTest::newRow("report, all correct") << billion << QByteArray()
+                                         << QStringList{"1000000000 correct of 1000000000 trials",
+                                                "The proportion correct is 1 (1000000000 of 1000000000)"};
+    QTest::newRow("report, 1/(2N)") << billion + QStringList{"--correction", "half"} << QByteArray()
+                                    << QStringList{"1 − 1/(2 × 1000000000) = 0.9999999995"};
+    QTest::newRow("JSON notes") << billion + QStringList{"--json"} << QByteArray()
+                                << QStringList{"(1000000000 of 1000000000)"};
+    QTest::newRow("same-different report")
+        << QStringList{"design", "--design", "same-different", "--model", "independent", "--hits", "3000000000",
+               "--misses", "0", "--false-alarms", "20", "--correct-rejections", "80"}
+        << QByteArray()
+        << QStringList{"3000000000 hits, 0 misses, 20 false alarms, 80 correct rejections",
+               "The hit rate is 1 (3000000000 of 3000000000)"};
+    QTest::newRow("batch notes") << QStringList{"design", "batch", "-", "--correction", "half"}
+                                 << QByteArray("design,correct,trials\nabx,5000000000,5000000000\n")
+                                 << QStringList{"1/(2 × 5000000000)"};
+}
+
+void TestCliDesigns::countsPrintAsCounts()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, shown);
+    const Run run = cli(args, input.toStdString());
+    QCOMPARE(run.status, 0);
+    for (const QString& text : shown)
+        QVERIFY2(run.out.contains(text), qPrintable(text + " in\n" + run.out));
+    QVERIFY2(!run.out.contains(QRegularExpression("[0-9]e\\+[0-9]")), qPrintable(run.out));
+}
+
+void TestCliDesigns::correctionHelpSaysWhatEachMoves()
+{
+    // Log-linear moves every case, not only a proportion correct of 1; the help says so, for one case and a batch.
+    for (const QStringList& args : {QStringList{"design", "--help"}, QStringList{"design", "batch", "--help"}}) {
+        const Run help = cli(args);
+        QCOMPARE(help.status, 0);
+        const QString text = help.out.simplified();
+        QVERIFY2(text.contains("loglinear (Hautus 1995), which moves every case: 0.5 added to the correct and 1 to "
+                               "the trials"),
+            qPrintable(help.out));
+        QVERIFY2(text.contains("which moves only a proportion correct of 1 (rates of 0 and 1)"), qPrintable(help.out));
+    }
+    // As it does: 24 of 60 correct, far from 1, is used as (24 + 0.5)/(60 + 1).
+    const Run moved = cli({"design", "--design", "triangle", "--correct", "24", "--trials", "60", "--correction",
+        "loglinear", "--digits", "full"});
+    QCOMPARE(moved.status, 0);
+    QVERIFY2(moved.out.contains(
+                 QString::fromStdString("used proportion correct  " + varnelle::analysis::shortestText(24.5 / 61))),
+        qPrintable(moved.out));
+}
+
+void TestCliDesigns::alternativesLimitIsInTheManual()
+{
+    QFile manual(qEnvironmentVariable("VARNELLE_TEST_DATA") + "/../../packaging/man/varnelle-cli.1");
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(manual.readAll()).contains("from 2 to 1,000"));
+    QVERIFY(cli({"design", "--help"}).out.contains("from 2 to 1,000"));
+    const QStringList at{"design", "--design", "mafc", "--correct", "30", "--trials", "40", "--alternatives"};
+    QCOMPARE(cli(at + QStringList{"1000"}).status, 0);
+    const Run beyond = cli(at + QStringList{"1001"});
+    QCOMPARE(beyond.status, 1);
+    QVERIFY2(beyond.err.contains("1001 is more than the largest number taken"), qPrintable(beyond.err));
+}
+
+void TestCliDesigns::compareAtAnyScaleOfStandardErrors()
+{
+    // 1/SE² of 1e-200 would overflow; the test is the same as at SEs of 1.
+    const QJsonObject tiny = json(cli({"compare", "--d-prime", "1e-200,3e-200", "--se", "1e-200,2e-200", "--json"}));
+    const QJsonObject plain = json(cli({"compare", "--d-prime", "1,3", "--se", "1,2", "--json"}));
+    QCOMPARE(tiny["chi_square"].toDouble(), 0.8); // (3 − 1)² / (1² + 2²), the two-estimate case of Marascuilo (1970)
+    QVERIFY(qAbs(tiny["p"].toDouble() - plain["p"].toDouble()) < 1e-15);
+    QVERIFY(qAbs(tiny["weighted_mean"].toDouble() / 1.4e-200 - 1) < 1e-15); // (1 + 3/4) / (1 + 1/4)
+    // Two d′ 10^200 of their standard errors apart: χ² is past any number, and the message says so.
+    const Run beyond = cli({"compare", "--d-prime", "1,2", "--se", "1e-200,1e-200"});
+    QCOMPARE(beyond.status, 1);
+    QVERIFY2(beyond.err.contains("χ² is too large to compute") && !beyond.err.contains("too far apart"),
+        qPrintable(beyond.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliDesigns)

@@ -1,6 +1,6 @@
 // libFuzzer target: varnelle-cli's option parser, a 2×2 batch, a batch of
 // designs, a batch of rating tables, a comparison of d′ and a scores run, over
-// any bytes, in any separator, encoding and output form. The program must
+// any bytes, in any separator, decimal mark, encoding and output form. The program must
 // never crash, must exit 0, 1 or 2; a batch run must write one output row for
 // every input row that is not empty, and a scores run's JSON must hold no
 // infinity or NaN.
@@ -30,11 +30,14 @@ using varnelle::analysis::isEmptyCell;
     std::abort();
 }
 
-// An argument the harness may pass: nothing that names a file to read or write.
+// An argument the harness may pass: nothing that names a file to read or
+// write, nor --quiet, which would hide the line the batch took as its header.
 bool harmless(const std::string& arg)
 {
+    const bool quiet = arg.rfind("--q", 0) == 0 ||
+        (arg.rfind("--", 0) != 0 && arg.rfind("-", 0) == 0 && arg.find('q') != std::string::npos);
     return arg.find('/') == std::string::npos && arg.rfind("-o", 0) != 0 && arg.rfind("--o", 0) != 0 &&
-        arg.rfind("--cutoffs", 0) != 0 && arg.find('\0') == std::string::npos;
+        arg.rfind("--cutoffs", 0) != 0 && arg.find('\0') == std::string::npos && !quiet;
 }
 
 // What the harness runs.
@@ -57,8 +60,10 @@ bool empty(const CsvRecord& record)
         std::all_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return isEmptyCell(f); });
 }
 
-// Rows after the header that are not empty, read as a batch reads them.
-std::size_t rows(const std::string& text, char separator)
+// Rows after the header that are not empty, read as a batch reads them; the
+// header is the first line that is not empty from headerLine on, and the
+// lines before it that are not empty leave the separator to be found again.
+std::size_t rows(const std::string& text, char separator, std::size_t headerLine)
 {
     std::istringstream in(text);
     CsvReader reader(in, 1 << 20, separator);
@@ -66,7 +71,9 @@ std::size_t rows(const std::string& text, char separator)
     do {
         if (!reader.next(record))
             return 0;
-    } while (empty(record));
+        if (!empty(record) && record.line < headerLine)
+            reader.findSeparatorAgain();
+    } while (empty(record) || record.line < headerLine);
     while (record.fields.size() > 1 && isEmptyCell(record.fields.back()))
         record.fields.pop_back();
     reader.expectFields(record.fields.size());
@@ -140,6 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (json)
             args.emplace_back("--json");
     }
+    if (batch || mode == Mode::Scores || mode == Mode::Compare) {
+        static const char* const marks[] = {"point", "comma", "dot"};
+        const auto mark = provider.ConsumeIntegralInRange<std::size_t>(0, std::size(marks));
+        if (mark < std::size(marks))
+            args.insert(args.end(), {"--decimal-mark", marks[mark]});
+    }
     if (batch || mode == Mode::Scores) {
         switch (provider.ConsumeIntegralInRange(0, 3)) {
         case 1:
@@ -178,8 +191,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status < 0 || status > 2)
         fail("an exit status other than 0, 1 and 2");
     if (batch && status != 2) {
+        // "Line 4 was taken as the header", where title lines stood above it.
+        std::size_t headerLine = 0;
+        const std::string said = err.str();
+        const std::string taken = "Line ";
+        if (const std::size_t at = said.find(" was taken as the header"); at != std::string::npos) {
+            const std::size_t start = said.rfind(taken, at);
+            if (start != std::string::npos)
+                headerLine = std::strtoul(said.c_str() + start + taken.size(), nullptr, 10);
+        }
         const auto written = outputRows(out.str(), format);
-        if (written && *written != rows(input, separator))
+        if (written && *written != rows(input, separator, headerLine))
             fail("a batch run that lost or added a row");
     }
     // Help and the version (asked for as "-h" or among short flags, "-qh") are

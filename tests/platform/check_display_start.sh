@@ -4,8 +4,8 @@
 # one on which nothing answers (as over ssh once the connection that
 # forwarded the display has closed). Each time it must say so plainly,
 # naming the variable and its value, and exit with status 1, never abort in
-# Qt. Where xvfb-run is installed, it must also start on a display that
-# answers, and say nothing there.
+# Qt. Where xvfb-run is installed, it must also start, every time, on a
+# display that answers, and say nothing there.
 # Usage: check_display_start.sh <program>
 set -u
 program=$1
@@ -80,17 +80,16 @@ expect "both set, neither answering" 1 "DISPLAY is \":$n\"" "WAYLAND_DISPLAY is 
 expect "DISPLAY that is not a display's name" 1 "DISPLAY is \"nonsense\", which is not the name of a display" -- \
     DISPLAY=nonsense "$program"
 if command -v xvfb-run >/dev/null 2>&1; then
-    # Still running after a few seconds: timeout's status 124. Nothing said.
-    # On a loaded machine shared with other Xvfb servers, the one started
-    # here now and then stops taking connections before the program makes its
-    # own (Qt then says it "could not connect"). That is the test's server,
-    # not the program: it is tried again, up to three times, each on a new number.
-    for attempt in 1 2 3; do
-        before=$failed
-        expect "a display that answers (Xvfb, attempt $attempt)" 124 "(nothing)" -- \
-            xvfb-run -n "$free" -s "-screen 0 1280x1024x24" timeout 4 "$program"
-        [ "$failed" -gt "$before" ] && grep -qF "could not connect to display :$free" "$scratch/err" || break
-        failed=$before
+    # Started again and again as its own advice says, `xvfb-run program`: on
+    # a display of its own with no other client, which resets as its last
+    # client leaves. A program whose display check let go of the display
+    # before Qt connected would find it resetting, now and then, and abort.
+    # VARNELLE_QUIT_WHEN_SHOWN ends each start, with status 0, once the window
+    # is up; nothing may be said. No start is tried again.
+    starts=${VARNELLE_DISPLAY_STARTS:-20}
+    for ((start = 1; start <= starts; start++)); do
+        expect "a display that answers (Xvfb on :$free, start $start of $starts)" 0 "(nothing)" -- \
+            VARNELLE_QUIT_WHEN_SHOWN=1 xvfb-run -n "$free" -s "-screen 0 1280x1024x24" timeout 60 "$program"
         free=$((free + 1))
         while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do
             free=$((free + 1))

@@ -8,7 +8,6 @@
 #include "analysis/two_by_two/result_fields.h"
 #include "calculation/normal_quantile.h"
 #include "cli/cli_app.h"
-#include "platform/desktop_key_rules.h"
 #include "workbench/batch_navigator.h"
 #include "workbench/icon_array_picture.h"
 #include "workbench/inputs_panel.h"
@@ -17,6 +16,7 @@
 #include "workbench/predictive_values_picture.h"
 #include "workbench/results_panel.h"
 #include "workbench/workbench_window.h"
+#include "workbench_test_setup.h"
 
 #include <QAreaSeries>
 #include <QClipboard>
@@ -51,6 +51,7 @@
 using namespace varnelle;
 using namespace varnelle::workbench;
 using analysis::Field;
+using workbench_test::settle;
 
 namespace {
 
@@ -83,13 +84,6 @@ QStringList legendNames(const Picture* picture)
     for (const PictureLegend::Entry& entry : picture->legend()->entries())
         names << entry.name;
     return names;
-}
-
-// Lets the layouts and redraws the event loop has waiting happen.
-void settle()
-{
-    for (int round = 0; round < 8; ++round)
-        QTest::qWait(5);
 }
 
 QString textOf(const QTableWidget* table, int row, int column)
@@ -180,11 +174,7 @@ private:
 void TestWorkbench::initTestCase()
 {
     QVERIFY(settingsDir.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName(QStringLiteral("VarnelleTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("Workbench"));
-    installDesktopKeyRules(*qApp);
+    workbench_test::startLikeTheProgram(settingsDir.path(), QStringLiteral("Workbench"));
 }
 
 void TestWorkbench::init()
@@ -270,7 +260,7 @@ analysis::AnalysisResult TestWorkbench::expected(const Case& c) const
         std::vector<std::string>{"none", "loglinear", "half"}.at(static_cast<std::size_t>(c.correction));
     options.interval = c.interval ? "exact" : "wilson";
     options.confidence = c.confidence.toStdString();
-    const analysis::NumberStyle percent{false, true};
+    const analysis::NumberStyle percent{analysis::DecimalMark::PointAsTyped, true};
     const auto input = analysis::readCase(texts, percent);
     const auto parsed = analysis::readOptions(options, percent);
     const auto outcome = analysis::analyse(std::get<analysis::CaseInput>(input), std::get<analysis::Options>(parsed));
@@ -409,6 +399,11 @@ void TestWorkbench::aBadOptionalEntryBlanksOnlyWhatNeedsIt_data()
                                        << "base rate: 150 is not between 0 and 1.";
     QTest::newRow("percent above 100") << baseRate << "150%"
                                        << "base rate: 150 % is not between 0 and 100 %.";
+    // Numbers as typed, never 100.1 read as a proportion and multiplied back (100.09999999999999).
+    QTest::newRow("percent just above 100") << baseRate << "100.1 %"
+                                            << "base rate: 100.1 % is not between 0 and 100 %.";
+    QTest::newRow("a percent without its sign, 99.9") << baseRate << "99.9"
+                                                      << "A base rate is a proportion; did you mean 99.9 % (0.999)?";
     QTest::newRow("letters") << baseRate << "x"
                              << "base rate: \"x\" is not a number.";
     QTest::newRow("confidence as a bare percent") << confidence << "95"
@@ -1144,6 +1139,20 @@ void TestWorkbench::batchFileRowsStepThrough()
     QVERIFY(problem.startsWith("The header must name the columns"));
     QVERIFY(!window->openBatch(dir.filePath("missing.csv"), &problem));
     QVERIFY(window->windowTitle().contains(QStringLiteral("study.csv")));
+
+    // A spreadsheet's decimal comma in a percent cell, as in a number; a count's percent still named as such.
+    QFile comma(dir.filePath("komma.csv"));
+    QVERIFY(comma.open(QIODevice::WriteOnly));
+    comma.write("Teilnehmer;hits;misses;false_alarms;correct_rejections;base_rate\n"
+                "t1;9;2;1;7;32,5 %\n"
+                "t2;45%;2;1;7;0,325\n");
+    comma.close();
+    QVERIFY2(window->openBatch(comma.fileName(), &problem), qPrintable(problem));
+    QCOMPARE(window->current()->input.baseRate, std::optional<double>(0.325));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(!window->current());
+    QCOMPARE(window->inputs()->entry(Field::Hits)->accessibleDescription(),
+        QStringLiteral("hits: \"45%\" is a percent, but a count is a whole number of trials."));
 }
 
 void TestWorkbench::remembersChoicesNotData()
@@ -1244,7 +1253,7 @@ void TestWorkbench::aNumberIsWrittenOneWayOnEverySurface()
                  {"varnelle-cli", "--hit-rate", "0.50001", "--false-alarm-rate", "0.5"}, {in, out, err, false}),
         0);
     const QStringList report = QString::fromStdString(out.str()).split('\n');
-    for (const QString name : {QStringLiteral("c"), QStringLiteral("ln β")}) {
+    for (const QString& name : {QStringLiteral("c"), QStringLiteral("ln β")}) {
         const int row = rowOf(table(), name);
         QVERIFY(*window->current()->c < 0);
         QCOMPARE(textOf(table(), row, 1), QStringLiteral("0.0000"));

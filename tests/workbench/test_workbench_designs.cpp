@@ -10,7 +10,6 @@
 #include "analysis/files/csv_reader.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
-#include "platform/desktop_key_rules.h"
 #include "workbench/design_inputs.h"
 #include "workbench/design_mode.h"
 #include "workbench/design_results.h"
@@ -19,6 +18,7 @@
 #include "workbench/psychometric_picture.h"
 #include "workbench/results_panel.h"
 #include "workbench/workbench_window.h"
+#include "workbench_test_setup.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -44,6 +44,7 @@ using namespace varnelle;
 using namespace varnelle::workbench;
 using analysis::Design;
 using analysis::DesignField;
+using workbench_test::settle;
 
 namespace {
 
@@ -62,7 +63,7 @@ const Design everyDesign[] = {Design::TwoAfc, Design::MultipleAfc, Design::Trian
 
 double read(const QString& text)
 {
-    return std::get<double>(analysis::readNumberText(text.toStdString(), {false, true}));
+    return std::get<double>(analysis::readNumberText(text.toStdString(), {analysis::DecimalMark::PointAsTyped, true}));
 }
 
 // The case as the library reads it, from the same text, by its own rules.
@@ -109,12 +110,6 @@ QList<QPointF> pointsOf(const Picture* picture, const QString& name)
     if (auto* series = qobject_cast<QXYSeries*>(picture->series(name)))
         return series->points();
     return {};
-}
-
-void settle()
-{
-    for (int round = 0; round < 8; ++round)
-        QTest::qWait(5);
 }
 
 QString textOf(const QTableWidget* table, int row, int column)
@@ -193,11 +188,7 @@ private:
 void TestWorkbenchDesigns::initTestCase()
 {
     QVERIFY(settingsDir.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName(QStringLiteral("VarnelleTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("WorkbenchDesigns"));
-    installDesktopKeyRules(*qApp);
+    workbench_test::startLikeTheProgram(settingsDir.path(), QStringLiteral("WorkbenchDesigns"));
 }
 
 void TestWorkbenchDesigns::init()
@@ -647,6 +638,14 @@ void TestWorkbenchDesigns::aBadEntryBlanksOnlyWhatNeedsIt_data()
         << Typed{"2afc", {"0.8", "40"}} << int(DesignField::Correct)
         << "correct: 0.8 is not a whole number of trials; for a proportion correct, type the percent: 80 %."
         << QStringList{"d′", "proportion correct", "used proportion correct"} << false;
+    // Never 0.07 × 100 = 7.000000000000001, nor 100.1 % read and multiplied back.
+    QTest::newRow("a small proportion without its percent")
+        << Typed{"2afc", {"0.07", "40"}} << int(DesignField::Correct)
+        << "correct: 0.07 is not a whole number of trials; for a proportion correct, type the percent: 7 %."
+        << QStringList{"d′", "proportion correct", "used proportion correct"} << false;
+    QTest::newRow("a percent above 100") << Typed{"2afc", {"100.1 %", "40"}} << int(DesignField::Correct)
+                                         << "correct: 100.1 % is not between 0 and 100 %."
+                                         << QStringList{"d′", "proportion correct", "used proportion correct"} << false;
     QTest::newRow("alternatives") << Typed{"mafc", {"31", "40"}, "1.5"} << int(DesignField::Alternatives)
                                   << "alternatives: 1.5 is not a whole number of 2 or more."
                                   << QStringList{"d′", "proportion correct", "used proportion correct", "chance"}

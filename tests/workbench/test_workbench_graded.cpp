@@ -14,7 +14,6 @@
 #include "analysis/roc/score_file.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_fields.h"
-#include "platform/desktop_key_rules.h"
 #include "workbench/design_mode.h"
 #include "workbench/graded_mode.h"
 #include "workbench/graded_results.h"
@@ -26,6 +25,7 @@
 #include "workbench/results_panel.h"
 #include "workbench/scores_source.h"
 #include "workbench/workbench_window.h"
+#include "workbench_test_setup.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -188,11 +188,7 @@ void TestWorkbenchGraded::initTestCase()
 {
     QVERIFY(settingsDir.isValid());
     QVERIFY(files.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName(QStringLiteral("VarnelleTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("WorkbenchGraded"));
-    installDesktopKeyRules(*qApp);
+    workbench_test::startLikeTheProgram(settingsDir.path(), QStringLiteral("WorkbenchGraded"));
 }
 
 void TestWorkbenchGraded::init()

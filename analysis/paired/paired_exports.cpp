@@ -1,0 +1,212 @@
+#include "analysis/paired/paired_exports.h"
+
+#include "analysis/files/json_writer.h"
+#include "analysis/files/table_writer.h"
+#include "analysis/numbers/number_format.h"
+
+#include <type_traits>
+
+namespace varnelle::analysis {
+
+namespace {
+
+template <class T>
+using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+
+// Every result in the order and with the names of every export: a number,
+// an interval, a McNemar test, or the notes.
+template <typename Visit>
+void visitPairedFields(const PairedAnalysis& a, Visit&& visit)
+{
+    visit("sensitivity_a", a.sensitivityA);
+    visit("sensitivity_a_ci", a.sensitivityACi);
+    visit("sensitivity_b", a.sensitivityB);
+    visit("sensitivity_b_ci", a.sensitivityBCi);
+    visit("specificity_a", a.specificityA);
+    visit("specificity_a_ci", a.specificityACi);
+    visit("specificity_b", a.specificityB);
+    visit("specificity_b_ci", a.specificityBCi);
+    visit("sensitivity_difference", a.sensitivityDifference);
+    visit("sensitivity_difference_ci", a.sensitivityDifferenceCi);
+    visit("specificity_difference", a.specificityDifference);
+    visit("specificity_difference_ci", a.specificityDifferenceCi);
+    visit("mcnemar_sensitivity", a.mcnemarSensitivity);
+    visit("mcnemar_specificity", a.mcnemarSpecificity);
+    visit("relative_sensitivity", a.relativeSensitivity);
+    visit("relative_sensitivity_ci", a.relativeSensitivityCi);
+    visit("relative_specificity", a.relativeSpecificity);
+    visit("relative_specificity_ci", a.relativeSpecificityCi);
+    visit("relative_ppv", a.relativePpv);
+    visit("relative_ppv_ci", a.relativePpvCi);
+    visit("relative_npv", a.relativeNpv);
+    visit("relative_npv_ci", a.relativeNpvCi);
+    visit("kappa", a.kappa);
+    visit("notes", a.notes);
+}
+
+constexpr const char* testKeys[] = {"chi_square", "p", "exact_p", "mid_p"};
+
+std::vector<std::string> makeColumnNames()
+{
+    std::vector<std::string> names{"used_base_rate"};
+    visitPairedFields(PairedAnalysis{}, [&](const std::string& name, const auto& value) {
+        using T = Plain<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::optional<Interval>>) {
+            names.push_back(name + "_low");
+            names.push_back(name + "_high");
+        } else if constexpr (std::is_same_v<T, std::optional<PairedTest>>) {
+            for (const char* key : testKeys)
+                names.push_back(name + "_" + key);
+        } else {
+            names.push_back(name);
+        }
+    });
+    return names;
+}
+
+void writeOutcomes(JsonWriter& json, const PairedOutcomes& o)
+{
+    json.beginObject();
+    json.key("both");
+    json.number(o.both);
+    json.key("a_only");
+    json.number(o.firstOnly);
+    json.key("b_only");
+    json.number(o.secondOnly);
+    json.key("neither");
+    json.number(o.neither);
+    json.endObject();
+}
+
+std::string outcomesText(const PairedOutcomes& o)
+{
+    return shortestText(o.both) + " both, " + shortestText(o.firstOnly) + " A only, " + shortestText(o.secondOnly) +
+        " B only, " + shortestText(o.neither) + " neither (" + counted(o.total(), "person", "people") + ")";
+}
+
+} // namespace
+
+std::string pairedJson(const PairedAnalysis& analysis)
+{
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("input");
+    json.beginObject();
+    json.key("with");
+    writeOutcomes(json, analysis.study.with);
+    json.key("without");
+    writeOutcomes(json, analysis.study.without);
+    json.endObject();
+    json.key("confidence");
+    json.number(analysis.options.confidence);
+    json.key("interval");
+    json.string(analysis.options.interval == IntervalMethod::Exact ? "exact" : "wilson");
+    json.key("base_rate");
+    json.number(analysis.baseRateUsed);
+    visitPairedFields(analysis, [&](const std::string& key, const auto& value) {
+        using T = Plain<decltype(value)>;
+        json.key(key);
+        if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+            json.strings(value);
+        } else if constexpr (std::is_same_v<T, std::optional<Interval>>) {
+            json.interval(value);
+        } else if constexpr (std::is_same_v<T, std::optional<PairedTest>>) {
+            if (!value) {
+                json.null();
+                return;
+            }
+            const double numbers[] = {value->chiSquare, value->p, value->exactP, value->midP};
+            json.beginObject();
+            for (std::size_t i = 0; i < 4; ++i) {
+                json.key(testKeys[i]);
+                json.number(numbers[i]);
+            }
+            json.endObject();
+        } else {
+            json.number(value);
+        }
+    });
+    json.endObject();
+    out += '\n';
+    return out;
+}
+
+const std::vector<std::string>& pairedResultColumns()
+{
+    static const std::vector<std::string> names = makeColumnNames();
+    return names;
+}
+
+void writePairedCells(RowWriter& row, const PairedAnalysis& analysis)
+{
+    row.number(analysis.baseRateUsed);
+    visitPairedFields(analysis, [&](const std::string&, const auto& value) {
+        using T = Plain<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::optional<Interval>>) {
+            row.number(value ? std::optional(value->low) : std::nullopt);
+            row.number(value ? std::optional(value->high) : std::nullopt);
+        } else if constexpr (std::is_same_v<T, std::optional<PairedTest>>) {
+            if (!value) {
+                for (std::size_t i = 0; i < std::size(testKeys); ++i)
+                    row.empty();
+                return;
+            }
+            for (const double number : {value->chiSquare, value->p, value->exactP, value->midP})
+                row.number(number);
+        } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+            row.text(joinedNotes(value));
+        } else {
+            row.number(value);
+        }
+    });
+}
+
+std::string pairedReport(const PairedAnalysis& a, ReportDigits digits)
+{
+    const std::string percent = percentText(a.options.confidence) + "%";
+    const auto number = [&](const std::optional<double>& value) { return roundedOrAbsent(value, digits); };
+    const auto interval = [&](const std::optional<Interval>& value) { return intervalText(value, digits); };
+    std::string baseRate = absentMark;
+    if (a.baseRateUsed)
+        baseRate = rounded(*a.baseRateUsed, digits) + (a.options.baseRate ? " (given)" : " (the sample's)");
+    std::string text = alignedTable({
+        {"With the condition", "positive on " + outcomesText(a.study.with)},
+        {"Without", "positive on " + outcomesText(a.study.without)},
+        {"Base rate", baseRate},
+        {"Confidence", percent},
+    });
+
+    text += '\n';
+    text += alignedTable({{"Measure", "test A", percent + " interval", "test B", percent + " interval"},
+        {"Sensitivity", number(a.sensitivityA), interval(a.sensitivityACi), number(a.sensitivityB),
+            interval(a.sensitivityBCi)},
+        {"Specificity", number(a.specificityA), interval(a.specificityACi), number(a.specificityB),
+            interval(a.specificityBCi)}});
+
+    text += '\n';
+    text += alignedTable({{"A against B", "value", percent + " interval"},
+        {"Sensitivity difference (A − B)", number(a.sensitivityDifference), interval(a.sensitivityDifferenceCi)},
+        {"Specificity difference (A − B)", number(a.specificityDifference), interval(a.specificityDifferenceCi)},
+        {"Relative sensitivity (A / B)", number(a.relativeSensitivity), interval(a.relativeSensitivityCi)},
+        {"Relative specificity (A / B)", number(a.relativeSpecificity), interval(a.relativeSpecificityCi)},
+        {"Relative PPV (A / B)", number(a.relativePpv), interval(a.relativePpvCi)},
+        {"Relative NPV (A / B)", number(a.relativeNpv), interval(a.relativeNpvCi)},
+        {"Kappa (agreement of A and B)", number(a.kappa), ""}});
+
+    std::vector<std::vector<std::string>> tests{{"McNemar's test", "χ²", "p", "exact p", "mid-p"}};
+    for (const auto& [name, test] :
+        {std::pair{"sensitivities", a.mcnemarSensitivity}, std::pair{"specificities", a.mcnemarSpecificity}}) {
+        if (test)
+            tests.push_back({name, rounded(test->chiSquare, digits), pValueText(test->p, digits),
+                pValueText(test->exactP, digits), pValueText(test->midP, digits)});
+        else
+            tests.push_back({name, absentMark, absentMark, absentMark, absentMark});
+    }
+    text += '\n';
+    text += alignedTable(tests);
+    text += "The differences' intervals are Newcombe's (1998) method 10; χ² is without continuity correction.\n";
+    return text + notesText(a.notes);
+}
+
+} // namespace varnelle::analysis

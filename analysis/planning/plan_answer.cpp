@@ -1,0 +1,68 @@
+#include "analysis/planning/plan_answer.h"
+
+#include "analysis/files/header_binding.h"
+#include "analysis/files/json_writer.h"
+
+namespace varnelle::analysis {
+
+std::string planJson(const PlanAnswer& answer)
+{
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("plan");
+    json.string(answer.what);
+    for (const PlanField& field : answer.fields) {
+        json.key(field.key);
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    json.null();
+                else if constexpr (std::is_same_v<T, double>)
+                    json.number(value);
+                else if constexpr (std::is_same_v<T, long long>)
+                    json.integer(value);
+                else
+                    json.string(value);
+            },
+            field.value);
+    }
+    json.key("formula");
+    json.string(answer.formula);
+    json.key("source");
+    json.string(answer.source);
+    json.key("notes");
+    json.strings(answer.notes);
+    json.endObject();
+    out += '\n';
+    return out;
+}
+
+std::string planReport(const PlanAnswer& answer, ReportDigits digits)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const PlanField& field : answer.fields) {
+        if (std::holds_alternative<std::monostate>(field.value) && !field.shownAbsent)
+            continue;
+        std::string text = std::visit(
+            [&](const auto& value) -> std::string {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    return absentMark;
+                else if constexpr (std::is_same_v<T, double>)
+                    return rounded(value, digits);
+                else if constexpr (std::is_same_v<T, long long>)
+                    return groupedNumber(static_cast<unsigned long long>(value < 0 ? 0 : value));
+                else
+                    return value;
+            },
+            field.value);
+        rows.push_back({field.label, text});
+    }
+    rows.push_back({"Formula", answer.formula});
+    rows.push_back({"Source", answer.source});
+    return alignedTable(rows) + notesText(answer.notes);
+}
+
+} // namespace varnelle::analysis

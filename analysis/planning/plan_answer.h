@@ -1,0 +1,53 @@
+#pragma once
+
+#include "analysis/numbers/report_text.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace varnelle::analysis {
+
+// One number or word of a plan's answer, with its JSON key and its label in
+// the report. std::monostate is a value the inputs leave undefined (null).
+struct PlanField {
+    std::string key;
+    std::string label;
+    std::variant<std::monostate, double, long long, std::string> value;
+    // Whether the report shows the field when it is absent; most absent
+    // fields do not apply to the plan and are left out of it.
+    bool shownAbsent = false;
+};
+
+// What a plan found: its inputs and results in order, the formula that gave
+// them and its source, and notes that say how.
+struct PlanAnswer {
+    std::string what; // "sensitivity", "auc", "design" …
+    std::vector<PlanField> fields;
+    std::string formula;
+    std::string source;
+    std::vector<std::string> notes;
+};
+
+// Why the inputs give no answer: a full sentence. One that names an option
+// first ("--alpha: 2 is not between 0 and 1.") is a value the option cannot
+// take; any other is inputs that cannot give the answer.
+struct PlanProblem {
+    std::string message;
+
+    bool aboutOption() const { return message.rfind("--", 0) == 0; }
+};
+
+using PlanOutcome = std::variant<PlanAnswer, PlanProblem>;
+
+// One JSON object: "plan", then every field by its key (numbers in shortest
+// round-trip form, whole numbers as integers, undefined values null), then
+// "formula", "source" and "notes".
+std::string planJson(const PlanAnswer& answer);
+
+// The readable report: the fields as a table, numbers rounded to the digits
+// asked for (whole numbers as they are), then the formula, the source and
+// the notes. An absent field is shown only where it says to be.
+std::string planReport(const PlanAnswer& answer, ReportDigits digits = {});
+
+} // namespace varnelle::analysis
