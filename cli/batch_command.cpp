@@ -1,5 +1,6 @@
 #include "cli/batch_command.h"
 
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
 #include "cli/input_file.h"
@@ -190,10 +191,11 @@ int BatchCommand::run(const Streams& streams)
     if (const auto problem = confidenceProblem(chosen.confidence))
         return usageError(streams, *problem);
     if (baseRate_) {
-        const auto value = analysis::readNumberText(*baseRate_, file_.decimalMark().typedStyle());
-        const double* number = std::get_if<double>(&value);
-        if (!number || !(*number >= 0 && *number <= 1))
-            return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32.");
+        const auto value =
+            analysis::readEntryNumber(*baseRate_, analysis::EntryKind::Proportion, file_.decimalMark().typedStyle());
+        const auto* number = std::get_if<analysis::EntryNumber>(&value);
+        if (!number || !(number->value >= 0 && number->value <= 1))
+            return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32, or a percent.");
     }
     analysis::TwoByTwoBatch kind(chosen, baseRate_);
     return file_.run(kind, streams);

@@ -49,11 +49,7 @@ CaseCommand::CaseCommand(CLI::App& app)
     options_.addTo(app, {});
     decimalMark_.addTo(app, "Analysis");
 
-    app.add_flag("--json", json_, "Print one JSON object instead of the report")->group("Output");
-    digitsOption_ = app.add_option("--digits", digits_,
-                           "Decimal places of the report's numbers (default 4), or full for every digit")
-                        ->type_name("N|full")
-                        ->group("Output");
+    output_.addTo(app);
     app.add_flag("--window-report", windowReport_,
            "Print the main window's report for --hit-rate, --false-alarm-rate and, if given, --base-rate")
         ->group("Output");
@@ -61,14 +57,14 @@ CaseCommand::CaseCommand(CLI::App& app)
 
 bool CaseCommand::anyGiven() const
 {
-    return observationsGiven(texts_) || texts_.baseRate || options_.given() || decimalMark_.given() || json_ ||
-        windowReport_ || digitsOption_->count() > 0;
+    return observationsGiven(texts_) || texts_.baseRate || options_.given() || decimalMark_.given() ||
+        output_.given() || windowReport_;
 }
 
 int CaseCommand::runWindowReport(const Streams& streams) const
 {
     if (texts_.hits || texts_.misses || texts_.falseAlarms || texts_.correctRejections || texts_.signalTrials ||
-        texts_.noiseTrials || options_.given() || decimalMark_.given() || json_ || digitsOption_->count() > 0)
+        texts_.noiseTrials || options_.given() || decimalMark_.given() || output_.given())
         return usageError(streams, "--window-report takes only --hit-rate, --false-alarm-rate and --base-rate.");
     if (!texts_.hitRate || !texts_.falseAlarmRate)
         return usageError(streams, "--window-report needs --hit-rate and --false-alarm-rate.");
@@ -88,11 +84,9 @@ int CaseCommand::run(const Streams& streams)
 {
     if (windowReport_)
         return runWindowReport(streams);
-    const auto digits = reportDigits(digits_);
-    if (!digits)
-        return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
-    if (json_ && digitsOption_->count() > 0)
-        return usageError(streams, "--digits is for the report; --json always gives every digit.");
+    const auto digits = output_.digits();
+    if (const auto* problem = std::get_if<std::string>(&digits))
+        return usageError(streams, *problem);
     if (!observationsGiven(texts_))
         return usageError(streams,
             "Give the counts (--hits, --misses, --false-alarms, --correct-rejections), the "
@@ -117,7 +111,8 @@ int CaseCommand::run(const Streams& streams)
     if (const auto* problem = std::get_if<analysis::InputProblem>(&outcome))
         return fail(*problem);
     const auto& result = std::get<analysis::AnalysisResult>(outcome);
-    streams.out << (json_ ? analysis::jsonObject(result) : analysis::textReport(result, *digits));
+    streams.out << (output_.json() ? analysis::jsonObject(result)
+                                   : analysis::textReport(result, std::get<analysis::ReportDigits>(digits)));
     return exitSuccess;
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/two_by_two/result_exports.h"
 #include "cli/analysis_options.h"
 #include "cli/command.h"
+#include "cli/output_options.h"
 
 #include <optional>
 #include <string>
@@ -27,11 +28,9 @@ private:
     CLI::App* app_;
     analysis::CaseTexts texts_;
     AnalysisOptions options_;
+    OutputOptions output_;
     DecimalMarkOption decimalMark_;
-    bool json_ = false;
     bool windowReport_ = false;
-    std::string digits_ = "4";
-    CLI::Option* digitsOption_ = nullptr;
 };
 
 } // namespace varnelle::cli

@@ -5,6 +5,7 @@
 #include "cli/batch_command.h"
 #include "cli/case_command.h"
 #include "cli/compare_command.h"
+#include "cli/design_batch_command.h"
 #include "cli/design_command.h"
 #include "cli/output_file.h"
 #include "cli/paired_batch_command.h"
@@ -173,7 +174,7 @@ int run(const std::vector<std::string>& args, const Streams& streams)
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<BatchCommand>(app));
     auto design = std::make_unique<DesignCommand>(app);
-    auto designBatch = std::make_unique<DesignBatchCommand>(*design->app(), *design);
+    auto designBatch = std::make_unique<DesignBatchCommand>(*design);
     commands.push_back(std::move(design));
     commands.push_back(std::move(designBatch)); // after design: a batch run parses both
     commands.push_back(std::make_unique<CompareCommand>(app));

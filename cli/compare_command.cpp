@@ -2,13 +2,14 @@
 
 #include "analysis/designs/d_prime_comparison.h"
 #include "analysis/designs/design_exports.h"
+#include "analysis/files/batch.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/files/file_numbers.h"
 #include "analysis/files/header_binding.h"
 #include "analysis/files/rewindable_input.h"
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 #include "cli/analysis_options.h"
-#include "cli/design_command.h"
 #include "cli/input_file.h"
 
 #include <CLI/CLI.hpp>
@@ -111,12 +112,20 @@ Estimates fromFile(
     const std::vector<std::string> header = std::get<analysis::HeaderLine>(found).record.fields;
     // The label: the column chosen, else the first of these names the file has.
     const std::vector<std::string> labelNames = labelColumn
-        ? std::vector<std::string>{analysis::foldedHeaderName(*labelColumn)}
+        ? std::vector<std::string>{"label"}
         : std::vector<std::string>{"label", "id", "name", "participant", "subject", "session", "condition", "group"};
-    for (const std::string& name : labelNames)
-        for (std::size_t i = 0; i < header.size() && !columns[2]; ++i)
-            if (analysis::foldedHeaderName(header[i]) == name)
-                columns[2] = i;
+    // The label column chosen is read as an input of its own.
+    std::vector<analysis::ColumnChoice> choices;
+    if (labelColumn)
+        choices.emplace_back("label", *labelColumn);
+    analysis::HeaderBinding labels(header, choices);
+    for (const std::string& name : labelNames) {
+        const auto label = labels.find({name, {}});
+        if (const auto* column = std::get_if<std::optional<std::size_t>>(&label); column && *column) {
+            columns[2] = *column;
+            break;
+        }
+    }
     if (labelColumn && !columns[2]) {
         estimates.problem = "--label-column: the file has no column " + analysis::quotedForMessage(*labelColumn) + ".";
         return estimates;
@@ -206,20 +215,19 @@ CompareCommand::CompareCommand(CLI::App& parent)
         ->type_name("P")
         ->capture_default_str();
     decimalMark_.addTo(*app_, "Options");
-    app_->add_flag("--json", json_, "Print one JSON object instead of the report");
-    app_->add_option("--digits", digits_, "Decimal places of the report's numbers (default 4), or full")
-        ->type_name("N|full");
+    output_.addTo(*app_);
 }
 
 int CompareCommand::run(const Streams& streams)
 {
-    const auto digits = reportDigits(digits_);
-    if (!digits)
-        return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
-    const auto confidence = analysis::readNumberText(confidence_);
-    if (confidence.index() != 0)
+    const auto digits = output_.digits();
+    if (const auto* problem = std::get_if<std::string>(&digits))
+        return usageError(streams, *problem);
+    const auto read = analysis::readEntryNumber(confidence_, analysis::EntryKind::Proportion);
+    if (read.index() != 0)
         return usageError(streams, "--confidence must be between 0 and 1, such as 0.95.");
-    if (const auto problem = confidenceProblem(std::get<double>(confidence)))
+    const double confidence = std::get<analysis::EntryNumber>(read).value;
+    if (const auto problem = confidenceProblem(confidence))
         return usageError(streams, *problem);
     const bool lists = dPrimes_ || standardErrors_;
     if (lists && !file_.empty())
@@ -252,7 +260,7 @@ int CompareCommand::run(const Streams& streams)
             return usageError(streams, input.name() + ": " + estimates.problem);
     }
 
-    const auto outcome = analysis::compareDPrimes(estimates.list, std::get<double>(confidence));
+    const auto outcome = analysis::compareDPrimes(estimates.list, confidence);
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&outcome))
         return inputError(streams, problem->message);
     auto comparison = std::get<analysis::DPrimeComparison>(outcome);
@@ -267,8 +275,9 @@ int CompareCommand::run(const Streams& streams)
                 (estimates.totals == 1 ? " holds totals, not a participant's estimate, and was"
                                        : " hold totals, not participants' estimates, and were") +
                 " left out.");
-    streams.out << (json_ ? analysis::comparisonJson(comparison)
-                          : analysis::comparisonReport(estimates.list, comparison, *digits));
+    streams.out << (output_.json()
+            ? analysis::comparisonJson(comparison)
+            : analysis::comparisonReport(estimates.list, comparison, std::get<analysis::ReportDigits>(digits)));
     return exitSuccess;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/analysis_options.h"
 #include "cli/command.h"
+#include "cli/output_options.h"
 
 #include <optional>
 #include <string>
@@ -28,8 +29,7 @@ private:
     std::optional<std::string> labels_;
     std::optional<std::string> labelColumn_;
     std::string confidence_ = "0.95";
-    bool json_ = false;
-    std::string digits_ = "4";
+    OutputOptions output_;
 };
 
 } // namespace varnelle::cli

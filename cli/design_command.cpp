@@ -1,8 +1,8 @@
 #include "cli/design_command.h"
 
 #include "analysis/designs/design_batch.h"
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_exports.h"
-#include "analysis/designs/psychometric_function.h"
 #include "analysis/numbers/number_reading.h"
 #include "cli/analysis_options.h"
 
@@ -23,7 +23,9 @@ void textOption(CLI::App& app, const std::string& name, std::optional<std::strin
         ->group(group);
 }
 
-void analysisOptions(CLI::App& app, std::string& correction, std::string& confidence)
+} // namespace
+
+void addDesignAnalysisOptions(CLI::App& app, std::string& correction, std::string& confidence)
 {
     app.add_option("--correction", correction,
            "The correction of the proportions: none; loglinear (Hautus 1995), which moves every case: 0.5 added to the "
@@ -38,6 +40,8 @@ void analysisOptions(CLI::App& app, std::string& correction, std::string& confid
         ->capture_default_str()
         ->group("Analysis");
 }
+
+namespace {
 
 const char* const designHelp = "The designs: 2afc, mafc (with --alternatives), triangle (oddity), duo-trio, tetrad, "
                                "abx, and same-different (with --model independent or differencing and the four "
@@ -56,9 +60,8 @@ int designProblem(const Streams& streams, const analysis::DesignProblem& problem
 } // namespace
 
 DesignCommand::DesignCommand(CLI::App& parent)
-    : app_(parent.add_subcommand("design",
-          "d′ of a forced-choice or discrimination design (2afc, mafc, triangle, "
-          "duo-trio, tetrad, abx, same-different)"))
+    : app_(parent.add_subcommand(
+          "design", "d′ of a forced-choice or discrimination design (" + analysis::designIdList() + ")"))
 {
     app_->footer(std::string(designHelp) +
         "\n\nExamples:\n"
@@ -70,10 +73,7 @@ DesignCommand::DesignCommand(CLI::App& parent)
         "  varnelle-cli design batch sessions.csv -o d-primes.csv\n\n" +
         exitStatusHelp);
     const std::string design = "Design";
-    textOption(*app_, "--design", texts_.design,
-        "The design: 2afc, mafc, triangle, duo-trio, tetrad, abx or "
-        "same-different",
-        "NAME", design);
+    textOption(*app_, "--design", texts_.design, "The design: " + analysis::designIdList(), "NAME", design);
     textOption(*app_, "--alternatives", texts_.alternatives, "The number of alternatives of mafc, from 2 to 1,000", "M",
         design);
     textOption(
@@ -92,12 +92,9 @@ DesignCommand::DesignCommand(CLI::App& parent)
         "Same-different: \"same\" answered to a same pair", "N", results);
     textOption(
         *app_, "--d-prime", dPrime_, "Planning: the proportion correct the design gives at this d′", "X", "Planning");
-    analysisOptions(*app_, correction_, confidence_);
+    addDesignAnalysisOptions(*app_, correction_, confidence_);
     decimalMark_.addTo(*app_, results);
-    app_->add_flag("--json", json_, "Print one JSON object instead of the report")->group("Output");
-    app_->add_option("--digits", digits_, "Decimal places of the report's numbers (default 4), or full")
-        ->type_name("N|full")
-        ->group("Output");
+    output_.addTo(*app_);
 }
 
 bool DesignCommand::anyGiven() const
@@ -132,27 +129,26 @@ int DesignCommand::runPlanning(const Streams& streams, const analysis::ReportDig
     plan.design = input.design;
     if (input.alternatives)
         plan.alternatives = static_cast<int>(*input.alternatives);
-    if (input.design == analysis::Design::TwoAfc)
-        plan.alternatives = 2;
+    if (const auto fixed = analysis::designEntry(input.design).fixedAlternatives)
+        plan.alternatives = *fixed;
     plan.model = input.model;
     plan.dPrime = *value;
     plan.proportionCorrect = std::get<analysis::Proportion>(planned);
-    plan.chance = input.design == analysis::Design::SameDifferent
-        ? 0.5
-        : analysis::PsychometricFunction(input.design, plan.alternatives.value_or(2)).chance();
-    streams.out << (json_ ? analysis::plannedJson(plan) : analysis::plannedReport(plan, digits));
+    plan.chance = analysis::designChance(input.design, plan.alternatives);
+    streams.out << (output_.json() ? analysis::plannedJson(plan) : analysis::plannedReport(plan, digits));
     return exitSuccess;
 }
 
 int DesignCommand::run(const Streams& streams)
 {
-    const auto digits = reportDigits(digits_);
-    if (!digits)
-        return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
+    const auto outputDigits = output_.digits();
+    if (const auto* problem = std::get_if<std::string>(&outputDigits))
+        return usageError(streams, *problem);
+    const auto& digits = std::get<analysis::ReportDigits>(outputDigits);
     if (!texts_.design)
         return usageError(streams, std::string("design needs --design. ") + designHelp);
     if (dPrime_)
-        return runPlanning(streams, *digits);
+        return runPlanning(streams, digits);
 
     const auto options = analysis::readDesignOptions({correction_, confidence_});
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&options))
@@ -167,7 +163,8 @@ int DesignCommand::run(const Streams& streams)
     // What is missing or given for another design is a usage error; a number that is wrong, an input error.
     const bool counts = input.hits || input.misses || input.falseAlarms || input.correctRejections;
     const bool forcedChoice = input.correct || input.trials || input.proportionCorrect;
-    if (input.design == analysis::Design::SameDifferent) {
+    const analysis::DesignEntry& design = analysis::designEntry(input.design);
+    if (design.takesModel) {
         if (forcedChoice)
             return usageError(streams,
                 "same-different takes --hits, --misses, --false-alarms and "
@@ -188,45 +185,16 @@ int DesignCommand::run(const Streams& streams)
             return usageError(streams,
                 "give --correct and --trials, or --proportion-correct (with --trials when "
                 "known).");
-        if (input.design == analysis::Design::MultipleAfc && !input.alternatives)
+        if (design.takesAlternatives && !input.alternatives)
             return usageError(streams, "mafc needs --alternatives, the number of alternatives (2 or more).");
     }
     const auto outcome = analysis::analyseDesign(input, std::get<analysis::DesignOptions>(options));
     if (const auto* problem = std::get_if<analysis::DesignProblem>(&outcome))
         return designProblem(streams, *problem);
     const auto& result = std::get<analysis::DesignResult>(outcome);
-    streams.out << (json_ ? analysis::designJson(input, result) : analysis::designReport(input, result, *digits));
+    streams.out << (output_.json() ? analysis::designJson(input, result)
+                                   : analysis::designReport(input, result, digits));
     return exitSuccess;
-}
-
-DesignBatchCommand::DesignBatchCommand(CLI::App& design, const DesignCommand& parent)
-    : app_(design.add_subcommand("batch", "d′ of every row of a CSV file of design cases; see the manual page"))
-    , parent_(parent)
-{
-    app_->footer("The header names a design column and, for forced choice, correct and trials (or\n"
-                 "proportion_correct) with alternatives for mafc; for same-different, hits, misses, false_alarms,\n"
-                 "correct_rejections and model. Designs may be mixed row by row. Every other column passes through.\n"
-                 "The results: correction, confidence, observed_proportion_correct, used_proportion_correct,\n"
-                 "chance, d_prime, d_prime_se, d_prime_ci_low, d_prime_ci_high, notes; and an error column.\n\n" +
-        std::string(fileReadingHelp) + exitStatusHelp);
-    file_.addTo(*app_);
-    analysisOptions(*app_, correction_, confidence_);
-}
-
-int DesignBatchCommand::run(const Streams& streams)
-{
-    if (parent_.anyGiven())
-        return usageError(streams,
-            "design batch reads its cases from the file; give its options after batch, such "
-            "as varnelle-cli design batch FILE --correction loglinear.");
-    const auto options = analysis::readDesignOptions({correction_, confidence_});
-    if (const auto* problem = std::get_if<analysis::DesignProblem>(&options))
-        return usageError(streams, problem->message);
-    const auto& chosen = std::get<analysis::DesignOptions>(options);
-    if (const auto problem = confidenceProblem(chosen.confidence))
-        return usageError(streams, *problem);
-    analysis::DesignBatch kind(chosen);
-    return file_.run(kind, streams);
 }
 
 } // namespace varnelle::cli

@@ -2,8 +2,9 @@
 
 #include "analysis/designs/design_reading.h"
 #include "analysis/numbers/report_text.h"
-#include "cli/batch_command.h"
+#include "cli/analysis_options.h"
 #include "cli/command.h"
+#include "cli/output_options.h"
 
 #include <optional>
 #include <string>
@@ -30,24 +31,10 @@ private:
     DecimalMarkOption decimalMark_;
     std::string correction_ = "none";
     std::string confidence_ = "0.95";
-    bool json_ = false;
-    std::string digits_ = "4";
+    OutputOptions output_;
 };
 
-// varnelle-cli design batch FILE: one design case a row.
-class DesignBatchCommand : public Command {
-public:
-    DesignBatchCommand(CLI::App& design, const DesignCommand& parent);
-
-    CLI::App* app() const override { return app_; }
-    int run(const Streams& streams) override;
-
-private:
-    CLI::App* app_;
-    const DesignCommand& parent_;
-    BatchFileOptions file_;
-    std::string correction_ = "none";
-    std::string confidence_ = "0.95";
-};
+// --correction and --confidence of the designs, as text.
+void addDesignAnalysisOptions(CLI::App& app, std::string& correction, std::string& confidence);
 
 } // namespace varnelle::cli

@@ -1,5 +1,6 @@
 #include "cli/paired_command.h"
 
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/paired/paired_exports.h"
 #include "analysis/paired/paired_file.h"
@@ -52,11 +53,11 @@ std::variant<std::optional<double>, std::string> baseRateOption(const std::optio
 {
     if (!text)
         return std::nullopt;
-    const auto value = analysis::readNumberText(*text);
-    const double* number = std::get_if<double>(&value);
-    if (!number || !(*number >= 0 && *number <= 1))
-        return std::string("--base-rate must be a number from 0 to 1, such as 0.32.");
-    return *number;
+    const auto value = analysis::readEntryNumber(*text, analysis::EntryKind::Proportion);
+    const auto* number = std::get_if<analysis::EntryNumber>(&value);
+    if (!number || !(number->value >= 0 && number->value <= 1))
+        return std::string("--base-rate must be a number from 0 to 1, such as 0.32, or a percent.");
+    return number->value;
 }
 
 PairedCommand::PairedCommand(CLI::App& parent)
@@ -118,11 +119,7 @@ PairedCommand::PairedCommand(CLI::App& parent)
             "Base rate (prevalence) for the relative PPV and NPV, from 0 to 1 (the sample's by default)")
         ->type_name("R")
         ->group("Analysis");
-    app_->add_flag("--json", json_, "Print one JSON object instead of the report")->group("Output");
-    digitsOption_ = app_->add_option("--digits", digits_,
-                            "Decimal places of the report's numbers (default 4), or full for every digit")
-                        ->type_name("N|full")
-                        ->group("Output");
+    output_.addTo(*app_);
 }
 
 bool PairedCommand::anyGiven() const
@@ -134,11 +131,9 @@ bool PairedCommand::anyGiven() const
 
 int PairedCommand::run(const Streams& streams)
 {
-    const auto digits = reportDigits(digits_);
-    if (!digits)
-        return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
-    if (json_ && (digitsOption_->count() > 0))
-        return usageError(streams, "--digits is for the report; --json always gives every digit.");
+    const auto digits = output_.digits();
+    if (const auto* problem = std::get_if<std::string>(&digits))
+        return usageError(streams, *problem);
     const bool counts = with_ || without_;
     const bool fromFile = !file_.empty();
     const bool columns = truth_ || testA_ || testB_ || positive_ || testPositive_ || !delimiter_.empty();
@@ -213,7 +208,8 @@ int PairedCommand::run(const Streams& streams)
         return inputError(streams, problem->message);
     auto& analysis = std::get<analysis::PairedAnalysis>(outcome);
     analysis.notes.insert(analysis.notes.begin(), fileNotes.begin(), fileNotes.end());
-    streams.out << (json_ ? analysis::pairedJson(analysis) : analysis::pairedReport(analysis, *digits));
+    streams.out << (output_.json() ? analysis::pairedJson(analysis)
+                                   : analysis::pairedReport(analysis, std::get<analysis::ReportDigits>(digits)));
     if (unreadable == 0)
         return exitSuccess;
     say(streams,

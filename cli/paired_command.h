@@ -2,6 +2,7 @@
 
 #include "cli/analysis_options.h"
 #include "cli/command.h"
+#include "cli/output_options.h"
 
 #include <optional>
 #include <string>
@@ -35,9 +36,7 @@ private:
     std::string delimiter_;
     std::optional<std::string> baseRate_;
     AnalysisOptions options_;
-    bool json_ = false;
-    std::string digits_ = "4";
-    CLI::Option* digitsOption_ = nullptr;
+    OutputOptions output_;
 };
 
 // --base-rate's value, read as a number from 0 to 1: none when not given, or

@@ -1,6 +1,6 @@
 #include "cli/ratings_command.h"
 
-#include "analysis/numbers/number_reading.h"
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/roc/rating_exports.h"
 
@@ -29,10 +29,10 @@ std::variant<std::vector<double>, std::string> countList(
         for (std::size_t at = piece.find_first_not_of(" \t"); at != std::string::npos;
              at = piece.find_first_not_of(" \t", at)) {
             const std::size_t end = std::min(piece.find_first_of(" \t", at), piece.size());
-            const auto value = analysis::readNumberText(piece.substr(at, end - at), style);
+            const auto value = analysis::readEntryNumber(piece.substr(at, end - at), analysis::EntryKind::Count, style);
             if (const auto* problem = std::get_if<std::string>(&value))
                 return std::string(option) + ": " + *problem;
-            counts.push_back(std::get<double>(value));
+            counts.push_back(std::get<analysis::EntryNumber>(value).value);
             ++tokens;
             at = end;
         }
@@ -79,26 +79,19 @@ RatingsCommand::RatingsCommand(CLI::App& parent)
         ->group(table);
     options_.addTo(*app_, {false, false});
     decimalMark_.addTo(*app_, table);
-    app_->add_flag("--json", json_, "Print one JSON object instead of the report")->group("Output");
-    digitsOption_ = app_->add_option("--digits", digits_,
-                            "Decimal places of the report's numbers (default 4), or full for every digit")
-                        ->type_name("N|full")
-                        ->group("Output");
+    output_.addTo(*app_);
 }
 
 bool RatingsCommand::anyGiven() const
 {
-    return !signal_.empty() || !noise_.empty() || options_.given() || decimalMark_.given() || json_ ||
-        (digitsOption_->count() > 0);
+    return !signal_.empty() || !noise_.empty() || options_.given() || decimalMark_.given() || output_.given();
 }
 
 int RatingsCommand::run(const Streams& streams)
 {
-    const auto digits = reportDigits(digits_);
-    if (!digits)
-        return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
-    if (json_ && (digitsOption_->count() > 0))
-        return usageError(streams, "--digits is for the report; --json always gives every digit.");
+    const auto digits = output_.digits();
+    if (const auto* problem = std::get_if<std::string>(&digits))
+        return usageError(streams, *problem);
     if (signal_.empty() || noise_.empty())
         return usageError(streams,
             std::string("ratings needs ") +
@@ -130,8 +123,9 @@ int RatingsCommand::run(const Streams& streams)
     if (const auto* problem = std::get_if<analysis::RocProblem>(&outcome))
         return inputError(streams, problem->message);
     const auto& analysis = std::get<analysis::RatingAnalysis>(outcome);
-    streams.out << (json_ ? analysis::ratingJson(analysis)
-                          : analysis::ratingReport(table, analysis, confidence, *digits));
+    streams.out << (output_.json()
+            ? analysis::ratingJson(analysis)
+            : analysis::ratingReport(table, analysis, confidence, std::get<analysis::ReportDigits>(digits)));
     return exitSuccess;
 }
 

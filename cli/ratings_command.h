@@ -2,6 +2,7 @@
 
 #include "cli/analysis_options.h"
 #include "cli/command.h"
+#include "cli/output_options.h"
 
 #include <string>
 #include <vector>
@@ -25,9 +26,7 @@ private:
     std::vector<std::string> noise_;
     AnalysisOptions options_;
     DecimalMarkOption decimalMark_;
-    bool json_ = false;
-    std::string digits_ = "4";
-    CLI::Option* digitsOption_ = nullptr;
+    OutputOptions output_;
 };
 
 } // namespace varnelle::cli

@@ -2,6 +2,7 @@
 
 #include "analysis/files/header_binding.h"
 #include "analysis/files/worker_threads.h"
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/roc/cutoff_csv.h"
 #include "analysis/roc/score_analysis.h"
@@ -94,11 +95,7 @@ ScoresCommand::ScoresCommand(CLI::App& parent)
             "--cutoffs", cutoffs_, "Write every threshold's 2×2 measures to this CSV file, replaced only once complete")
         ->type_name("OUT.csv")
         ->group(output);
-    app_->add_flag("--json", json_, "Print one JSON object instead of the report")->group(output);
-    digitsOption_ = app_->add_option("--digits", digits_,
-                            "Decimal places of the report's numbers (default 4), or full for every digit")
-                        ->type_name("N|full")
-                        ->group("Output");
+    output_.addTo(*app_);
 }
 
 std::variant<std::vector<analysis::ScoreDirection>, std::string> ScoresCommand::directions() const
@@ -140,11 +137,9 @@ int ScoresCommand::run(const Streams& streams)
         file_ = *taken;
         taken->clear();
     }
-    const auto digits = reportDigits(digits_);
-    if (!digits)
-        return usageError(streams, "--digits: " + digits_ + " is not a number of places from 0 to 17, nor full.");
-    if (json_ && (digitsOption_->count() > 0))
-        return usageError(streams, "--digits is for the report; --json always gives every digit.");
+    const auto digits = output_.digits();
+    if (const auto* problem = std::get_if<std::string>(&digits))
+        return usageError(streams, *problem);
     if (!truth_)
         return usageError(streams,
             "scores needs --truth COLUMN, the column that says which cases have the condition (1 or 0, true or "
@@ -169,11 +164,12 @@ int ScoresCommand::run(const Streams& streams)
         if (cutoffs_.empty())
             return usageError(
                 streams, "--base-rate is for the cut-off table's PPV and NPV; give --cutoffs OUT.csv too.");
-        const auto value = analysis::readNumberText(*baseRate_, decimalMark_.typedStyle());
-        const double* number = std::get_if<double>(&value);
-        if (!number || !(*number >= 0 && *number <= 1))
-            return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32.");
-        cutoffSettings.baseRate = *number;
+        const auto value =
+            analysis::readEntryNumber(*baseRate_, analysis::EntryKind::Proportion, decimalMark_.typedStyle());
+        const auto* number = std::get_if<analysis::EntryNumber>(&value);
+        if (!number || !(number->value >= 0 && number->value <= 1))
+            return usageError(streams, "--base-rate must be a number from 0 to 1, such as 0.32, or a percent.");
+        cutoffSettings.baseRate = number->value;
     }
     if (cutoffs_ == "-")
         return usageError(streams, "--cutoffs needs a file name; standard output holds the report.");
@@ -255,7 +251,8 @@ int ScoresCommand::run(const Streams& streams)
                     (tables.size() > 1 ? " of both scores" : "") + " to " + cutoffs_ + ".");
         }
 
-        streams.out << (json_ ? analysis::scoreJson(analysed) : analysis::scoreReport(analysed, *digits));
+        streams.out << (output_.json() ? analysis::scoreJson(analysed)
+                                       : analysis::scoreReport(analysed, std::get<analysis::ReportDigits>(digits)));
         if (file.unreadable == 0)
             return exitSuccess;
         say(streams,

@@ -3,6 +3,7 @@
 #include "analysis/roc/score_direction.h"
 #include "cli/analysis_options.h"
 #include "cli/command.h"
+#include "cli/output_options.h"
 
 #include <optional>
 #include <string>
@@ -38,9 +39,7 @@ private:
     std::string delimiter_;
     DecimalMarkOption decimalMark_;
     AnalysisOptions options_;
-    bool json_ = false;
-    std::string digits_ = "4";
-    CLI::Option* digitsOption_ = nullptr;
+    OutputOptions output_;
 };
 
 } // namespace varnelle::cli

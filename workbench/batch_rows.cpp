@@ -1,9 +1,12 @@
 #include "workbench/batch_rows.h"
 
+#include "analysis/files/batch.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/files/file_numbers.h"
 #include "analysis/files/header_binding.h"
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_format.h"
+#include "analysis/numbers/number_reading.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
 
 #include <QObject>
@@ -56,11 +59,25 @@ std::variant<std::vector<BatchRow>, QString> loadBatchRows(const QString& path)
     std::vector<BatchRow> rows;
     for (analysis::CsvRecord& record : records) {
         BatchRow row;
+        // A spreadsheet's empty cells past the last column, as a batch run drops them.
+        if (record.fields.size() > width &&
+            std::all_of(record.fields.begin() + static_cast<std::ptrdiff_t>(width), record.fields.end(),
+                [](const std::string& field) { return analysis::isEmptyCell(field); }))
+            record.fields.resize(width);
         for (const std::size_t column : numbers)
-            if (column < record.fields.size() && !analysis::isEmptyCell(record.fields[column]))
-                if (const auto value = analysis::readNumberText(record.fields[column], style);
-                    std::holds_alternative<double>(value))
-                    record.fields[column] = analysis::shortestText(std::get<double>(value));
+            if (column < record.fields.size() && !analysis::isEmptyCell(record.fields[column])) {
+                // A percent keeps its sign, so that a count's entry still says it is one.
+                std::string& cell = record.fields[column];
+                const bool percent = analysis::trimmedText(analysis::withPlainSpaces(cell)).ends_with('%');
+                const std::string number = percent ? analysis::percentAsTyped(cell) : cell;
+                if (const auto value = analysis::readNumberText(number, style); std::holds_alternative<double>(value)) {
+                    const std::string written = analysis::shortestText(std::get<double>(value));
+                    if (!percent)
+                        cell = written;
+                    else if (written != number)
+                        cell = written + " %";
+                }
+            }
         row.texts = kind.caseTexts(record.fields);
         QStringList label;
         for (std::size_t i = 0; i < record.fields.size() && i < names.size() && label.size() < 3; ++i)

@@ -226,9 +226,9 @@ void DesignInputs::setDesign(Design design)
     emit changed();
 }
 
-DesignEntryTexts DesignInputs::texts() const
+analysis::DesignEntryTexts DesignInputs::texts() const
 {
-    DesignEntryTexts texts;
+    analysis::DesignEntryTexts texts;
     texts.design = design_;
     texts.model = analysis::modelFromName(model_->currentData().toString().toStdString())
                       .value_or(analysis::SameDifferentModel::IndependentObservation);
@@ -290,7 +290,7 @@ void DesignInputs::setMark(DesignField field, const QString& reason)
     markEntry(box, marks_[field], reason);
 }
 
-void DesignInputs::showEntries(const DesignEntryAnalysis& entries)
+void DesignInputs::showEntries(const analysis::DesignEntryAnalysis& entries)
 {
     QStringList told;
     std::map<DesignField, QString> reasons;
@@ -301,8 +301,8 @@ void DesignInputs::showEntries(const DesignEntryAnalysis& entries)
         // An empty entry waits until the person has been to it.
         if (found->second.missing && entry(field) && !touched_.count(field))
             continue;
-        reasons[field] = found->second.message;
-        told << found->second.message;
+        reasons[field] = QString::fromStdString(found->second.message);
+        told << reasons[field];
     }
     for (const auto& [field, box] : entries_) {
         const auto found = reasons.find(field);
@@ -310,7 +310,7 @@ void DesignInputs::showEntries(const DesignEntryAnalysis& entries)
     }
     for (const auto& [field, label] : readAs_) {
         const auto found = entries.readAs.find(field);
-        label->setText(found == entries.readAs.end() ? QString() : found->second);
+        label->setText(found == entries.readAs.end() ? QString() : QString::fromStdString(found->second));
     }
 
     if (told.isEmpty() && !entries.result) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/designs/design.h"
-#include "workbench/design_entries.h"
+#include "analysis/designs/design_entries.h"
 
 #include <QWidget>
 
@@ -32,7 +32,7 @@ public:
     explicit DesignInputs(QWidget* parent = nullptr);
 
     void setDesign(analysis::Design design);
-    DesignEntryTexts texts() const;
+    analysis::DesignEntryTexts texts() const;
 
     // The choices kept between sessions, as names and text.
     struct Choices {
@@ -45,7 +45,7 @@ public:
     void setChoices(const Choices& choices);
 
     // Marks the entries that cannot be used and says why, or what to type.
-    void showEntries(const DesignEntryAnalysis& entries);
+    void showEntries(const analysis::DesignEntryAnalysis& entries);
 
     // The entry of a field, or nullptr for the model and the correction, which are lists.
     QLineEdit* entry(analysis::DesignField field) const;

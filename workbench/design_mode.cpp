@@ -1,10 +1,10 @@
 #include "workbench/design_mode.h"
 
+#include "analysis/designs/design_catalogue.h"
+#include "analysis/designs/design_exports.h"
 #include "analysis/numbers/number_format.h"
 #include "workbench/design_inputs.h"
-#include "workbench/design_result_files.h"
 #include "workbench/design_results.h"
-#include "workbench/design_texts.h"
 #include "workbench/export_files.h"
 #include "workbench/psychometric_picture.h"
 #include "workbench/shown_page_stack.h"
@@ -36,9 +36,6 @@ const char* const modelKey = "design/model";
 const char* const correctionKey = "design/correction";
 const char* const confidenceKey = "design/confidence";
 
-const Design listed[] = {Design::TwoAfc, Design::MultipleAfc, Design::Triangle, Design::DuoTrio, Design::Tetrad,
-    Design::Abx, Design::SameDifferent};
-
 } // namespace
 
 DesignMode::DesignMode(QWidget* window)
@@ -57,9 +54,11 @@ DesignMode::DesignMode(QWidget* window)
     choice_->addItem(tr("yes–no"), yesNo);
     choice_->setItemData(
         0, tr("Yes–no: hits, misses, false alarms and correct rejections, or the two rates."), Qt::ToolTipRole);
-    for (const Design design : listed) {
-        choice_->addItem(designListName(design), QString::fromLatin1(analysis::designName(design)));
-        choice_->setItemData(choice_->count() - 1, designText(design).definition, Qt::ToolTipRole);
+    for (const analysis::DesignEntry& design : analysis::designCatalogue()) {
+        choice_->addItem(QString::fromUtf8(design.listName.data(), static_cast<qsizetype>(design.listName.size())),
+            QString::fromUtf8(design.id.data(), static_cast<qsizetype>(design.id.size())));
+        choice_->setItemData(choice_->count() - 1,
+            QString::fromUtf8(design.task.data(), static_cast<qsizetype>(design.task.size())), Qt::ToolTipRole);
     }
     const QString about = tr("Yes–no, with every measure of the table of outcomes; or a forced-choice or "
                              "discrimination design, whose proportion correct gives d′.");
@@ -170,7 +169,7 @@ void DesignMode::recompute()
         pictureOutOfDate_ = true;
         return;
     }
-    entries_ = analyseDesignEntries(inputs_->texts());
+    entries_ = analysis::analyseDesignEntries(inputs_->texts());
     inputs_->showEntries(entries_);
     results_->show(entries_);
     pictureOutOfDate_ = true;
@@ -212,7 +211,7 @@ std::optional<std::string> DesignMode::resultText(ResultFormat format, QString* 
             *whyNot = why;
         return std::nullopt;
     }
-    return designResultText(*entries_.input, *entries_.result, format);
+    return analysis::designExport(*entries_.input, *entries_.result, format);
 }
 
 bool DesignMode::exportResults(const QString& path, ResultFormat format, QString* problem) const

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/designs/design.h"
-#include "workbench/design_entries.h"
+#include "analysis/designs/design_entries.h"
+#include "workbench/export_files.h"
 #include "workbench/picture_export.h"
-#include "workbench/result_files.h"
 
 #include <QObject>
 
@@ -58,7 +58,7 @@ public:
     QTabWidget* pictureTabs() const { return tabs_; }
     // The picture, made now if it has not been shown yet.
     PsychometricPicture* picture();
-    const DesignEntryAnalysis& entries() const { return entries_; }
+    const analysis::DesignEntryAnalysis& entries() const { return entries_; }
 
     // The results in a format, or nothing and why not: written only from
     // entries that are all used as typed.
@@ -97,7 +97,7 @@ private:
     std::vector<ShownPageStack*> sides_;
     PsychometricPicture* picture_ = nullptr;
     bool pictureOutOfDate_ = true;
-    DesignEntryAnalysis entries_;
+    analysis::DesignEntryAnalysis entries_;
     analysis::Design last_ = analysis::Design::TwoAfc;
 };
 

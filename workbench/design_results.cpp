@@ -1,8 +1,7 @@
 #include "workbench/design_results.h"
 
-#include "analysis/numbers/number_format.h"
-#include "workbench/design_entries.h"
-#include "workbench/design_texts.h"
+#include "analysis/designs/design_catalogue.h"
+#include "analysis/designs/design_entries.h"
 #include "workbench/table_cells.h"
 #include "workbench/table_copy.h"
 
@@ -16,12 +15,6 @@
 namespace varnelle::workbench {
 
 using analysis::Design;
-
-namespace {
-
-const QString dPrimeRow = QStringLiteral("d′");
-
-} // namespace
 
 DesignResults::DesignResults(QWidget* parent)
     : QObject(parent)
@@ -69,58 +62,49 @@ void DesignResults::setRows(Design design, std::optional<analysis::SameDifferent
     rowsDesign_ = design;
     rowsModel_ = model;
     // Named as the measures of the yes–no table are: as the command line's report names them.
-    rows_ = design == Design::SameDifferent
-        ? QStringList{dPrimeRow, QStringLiteral("proportion correct"), QStringLiteral("hit rate"),
-              QStringLiteral("false alarm rate"), QStringLiteral("chance")}
-        : QStringList{dPrimeRow, QStringLiteral("proportion correct"), QStringLiteral("used proportion correct"),
-              QStringLiteral("chance")};
+    const auto rows = analysis::designResultRows(design);
+    rows_.assign(rows.begin(), rows.end());
     table_->setRowCount(static_cast<int>(rows_.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         QTableWidgetItem* name = cellAt(table_, row, 0);
-        const MeasureText text = designMeasureText(rows_[row], design, model);
-        const QString explanation =
-            text.source.isEmpty() ? text.definition : tr("%1\nSource: %2").arg(text.definition, text.source);
-        name->setText(rows_[row]);
+        const analysis::DesignResultRow shown = rows_[static_cast<std::size_t>(row)];
+        const analysis::DesignResultRowText text = analysis::designResultRowText(shown, design, model);
+        const QString explanation = explained(text.definition, text.source);
+        const std::string_view title = analysis::designResultRowName(shown);
+        name->setText(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
         name->setToolTip(explanation);
         name->setWhatsThis(explanation);
     }
     table_->setFixedHeight(rowsHeight(table_));
 }
 
-void DesignResults::show(const DesignEntryAnalysis& entries)
+void DesignResults::show(const analysis::DesignEntryAnalysis& entries)
 {
     setRows(entries.design, entries.model);
     const auto& result = entries.result;
-    table_->horizontalHeaderItem(2)->setText(result && entries.intervals
-            ? tr("%1 % interval").arg(QString::number(result->options.confidence * 100, 'g', 12))
-            : tr("Interval"));
+    table_->horizontalHeaderItem(2)->setText(
+        result && entries.intervals ? tr("%1 % interval").arg(percentOf(result->options.confidence)) : tr("Interval"));
     const QString whyAbsent = result ? tr("Absent: the notes say why.") : QString();
     for (int row = 0; row < table_->rowCount(); ++row) {
-        const QString& name = rows_[row];
+        const analysis::DesignResultRow shown = rows_[static_cast<std::size_t>(row)];
         std::optional<double> value;
-        if (name == QLatin1String("chance"))
-            value = entries.chance;
-        else if (!result)
-            value.reset();
-        else if (name == dPrimeRow)
-            value = result->dPrime;
-        else if (name == QLatin1String("proportion correct"))
-            value = result->proportionCorrect;
-        else if (name == QLatin1String("used proportion correct"))
-            value = result->usedProportion.value;
-        else if (name == QLatin1String("hit rate") && result->hitRate)
-            value = result->hitRate->value;
-        else if (name == QLatin1String("false alarm rate") && result->falseAlarmRate)
-            value = result->falseAlarmRate->value;
+        if (shown == analysis::DesignResultRow::Chance)
+            value = entries.chance; // known from the design alone
+        else if (result)
+            value = analysis::designResultRowValue(shown, *result);
         showNumber(cellAt(table_, row, 1), value, whyAbsent);
         setCell(cellAt(table_, row, 2), QString(), QString(), QVariant());
         setCell(cellAt(table_, row, 3), QString(), QString(), QVariant());
     }
     // d′, the first row, with its interval and standard error.
-    showInterval(cellAt(table_, 0, 2), result ? result->dPrimeCi : std::nullopt, designIntervalText());
+    const auto text = [](std::string_view view) {
+        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+    };
+    showInterval(
+        cellAt(table_, 0, 2), result ? result->dPrimeCi : std::nullopt, text(analysis::designIntervalMethod()));
     if (result && result->dPrimeSe)
         showNumber(cellAt(table_, 0, 3), result->dPrimeSe, QString(),
-            tr("Standard error by the %1").arg(designStandardErrorText(entries.design)));
+            tr("Standard error by the %1").arg(text(analysis::designStandardErrorMethod(entries.design))));
 
     QStringList notes;
     if (result)

@@ -1,19 +1,21 @@
 #pragma once
 
-#include "analysis/designs/design.h"
+#include "analysis/designs/design_catalogue.h"
 
 #include <QObject>
-#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QTableWidget;
 class QWidget;
 
-namespace varnelle::workbench {
-
+namespace varnelle::analysis {
 struct DesignEntryAnalysis;
+} // namespace varnelle::analysis
+
+namespace varnelle::workbench {
 
 // What a design case gives, as a table: d′ with its interval and standard
 // error, the proportion correct, the proportion or rates d′ comes from after
@@ -27,7 +29,7 @@ class DesignResults : public QObject {
 public:
     explicit DesignResults(QWidget* parent);
 
-    void show(const DesignEntryAnalysis& entries);
+    void show(const analysis::DesignEntryAnalysis& entries);
 
     QTableWidget* table() const { return table_; }
     QLabel* notes() const { return notes_; }
@@ -42,7 +44,7 @@ private:
     QLabel* notes_ = nullptr;
     QWidget* labelledTable_ = nullptr;
     QWidget* labelledNotes_ = nullptr;
-    QStringList rows_;
+    std::vector<analysis::DesignResultRow> rows_;
     std::optional<analysis::Design> rowsDesign_;
     std::optional<analysis::SameDifferentModel> rowsModel_;
 };

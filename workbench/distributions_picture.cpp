@@ -2,6 +2,7 @@
 
 #include "analysis/two_by_two/analysis_result.h"
 #include "analysis/two_by_two/picture_series.h"
+#include "workbench/table_cells.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -79,10 +80,10 @@ void DistributionsPicture::draw(const analysis::AnalysisResult& result)
     setDescription(tr("Two normal distributions of equal spread: noise centred at 0 and signal at d′ = %1. "
                       "The criterion stands at %2; beyond it lie the hits, %3 of the signal, and the false "
                       "alarms, %4 of the noise.")
-                       .arg(dPrime, 0, 'f', 4)
-                       .arg(criterion, 0, 'f', 4)
-                       .arg(result.hitRate, 0, 'f', 4)
-                       .arg(result.falseAlarmRate, 0, 'f', 4));
+                       .arg(displayNumber(dPrime))
+                       .arg(displayNumber(criterion))
+                       .arg(displayNumber(result.hitRate))
+                       .arg(displayNumber(result.falseAlarmRate)));
 }
 
 } // namespace varnelle::workbench

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "analysis/files/result_format.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace varnelle::workbench {
+
+using analysis::ResultFormat;
 
 // Writes the file whole or not at all; empty, or why it cannot be written.
 QString writeWhole(const QString& path, const QByteArray& bytes);

@@ -4,10 +4,9 @@
 #include "analysis/files/worker_threads.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/roc/cutoff_csv.h"
-#include "analysis/roc/rating_batch.h"
 #include "analysis/roc/rating_exports.h"
 #include "analysis/roc/score_exports.h"
-#include "workbench/entry_analysis.h"
+#include "analysis/two_by_two/entry_analysis.h"
 #include "workbench/export_files.h"
 #include "workbench/graded_results.h"
 #include "workbench/graded_roc_picture.h"
@@ -72,21 +71,6 @@ void showMessage(QLabel* label, const QStringList& problems, const QString& hint
     label->setVisible(!label->text().isEmpty());
     // The colour of a link stands out in light and dark themes alike.
     label->setForegroundRole(problems.isEmpty() ? QPalette::WindowText : QPalette::Link);
-}
-
-// A batch file of one rating table, as `varnelle-cli ratings batch` reads it.
-std::string oneTableBatch(const analysis::RatingTable& table)
-{
-    std::string header;
-    std::string row;
-    for (const bool signal : {true, false}) {
-        const std::vector<double>& counts = signal ? table.signal : table.noise;
-        for (std::size_t i = 0; i < counts.size(); ++i) {
-            header += (header.empty() ? "" : ",") + std::string(signal ? "signal_" : "noise_") + std::to_string(i + 1);
-            row += (row.empty() ? "" : ",") + analysis::shortestText(counts[i]);
-        }
-    }
-    return header + "\n" + row + "\n";
 }
 
 QString countsText(const std::vector<double>& counts)
@@ -274,22 +258,9 @@ std::optional<analysis::CaseTexts> GradedMode::caseTexts(const analysis::CaseTex
     return texts;
 }
 
-EntryAnalysis GradedMode::optionEntries(const analysis::OptionTexts& options)
+void GradedMode::follow(const analysis::EntryAnalysis& entries, const analysis::OptionTexts& options)
 {
-    EntryAnalysis entries;
-    const ProportionEntry confidence = readProportionEntry(options.confidence, Field::Confidence);
-    if (confidence.problem) {
-        entries.problems[Field::Confidence] = *confidence.problem;
-        entries.intervals = false;
-    }
-    if (!confidence.readAs.isEmpty())
-        entries.readAs[Field::Confidence] = confidence.readAs;
-    return entries;
-}
-
-void GradedMode::follow(const EntryAnalysis& entries, const analysis::OptionTexts& options)
-{
-    const ProportionEntry confidence = readProportionEntry(options.confidence, Field::Confidence);
+    const analysis::Entry confidence = analysis::readProportionEntry(options.confidence, analysis::confidenceEntry);
     intervals_ = !confidence.problem;
     if (confidence.value)
         confidence_ = *confidence.value;
@@ -302,7 +273,7 @@ void GradedMode::follow(const EntryAnalysis& entries, const analysis::OptionText
     table_.reset();
     ratingProblem_.clear();
     if (kind() == Kind::Ratings) {
-        const RatingCells cells = ratings_->read();
+        const analysis::RatingCells cells = ratings_->read();
         QStringList problems = ratings_->showProblems(cells);
         if (cells.table) {
             auto analysed = analysis::analyseRatings(*cells.table, confidence_);
@@ -428,21 +399,8 @@ std::optional<std::string> GradedMode::resultText(ResultFormat format, QString* 
             *whyNot = *problem;
         return std::nullopt;
     }
-    if (kind() == Kind::Ratings) {
-        switch (format) {
-        case ResultFormat::Text:
-            return analysis::ratingReport(*table_, *rating_, confidence_);
-        case ResultFormat::Json:
-            return analysis::ratingJson(*rating_);
-        case ResultFormat::Csv:
-            break;
-        }
-        std::istringstream in(oneTableBatch(*table_));
-        std::ostringstream out;
-        analysis::RatingBatch batch(confidence_, {});
-        analysis::runBatch(in, out, batch, {});
-        return out.str();
-    }
+    if (kind() == Kind::Ratings)
+        return analysis::ratingExport(*table_, *rating_, confidence_, format);
     const LoadedScores& loaded = *scores_->scores();
     switch (format) {
     case ResultFormat::Text:

@@ -2,8 +2,8 @@
 
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/two_by_two/case_reading.h"
+#include "workbench/export_files.h"
 #include "workbench/picture_export.h"
-#include "workbench/result_files.h"
 
 #include <QObject>
 
@@ -16,6 +16,10 @@ class QMenu;
 class QTabWidget;
 class QWidget;
 
+namespace varnelle::analysis {
+struct EntryAnalysis;
+} // namespace varnelle::analysis
+
 namespace varnelle::workbench {
 
 class GradedResults;
@@ -26,7 +30,6 @@ class RatingTableEditor;
 class ResultsPanel;
 class ScoresSource;
 class ZRocPicture;
-struct EntryAnalysis;
 
 // Graded data beside counts and rates, chosen in the same list: a rating
 // table, or a file of scores with a cut-off. Each has its own inputs; the
@@ -69,11 +72,9 @@ public:
     // The case of the yes–no table and pictures: as typed for counts and
     // rates, the cut-off's counts for scores, none for a rating table.
     std::optional<analysis::CaseTexts> caseTexts(const analysis::CaseTexts& typed) const;
-    // The entries of the options alone, for data without a 2×2 table.
-    static EntryAnalysis optionEntries(const analysis::OptionTexts& options);
     // Follows what the window analysed: the ROC results, their pictures,
     // which parts show.
-    void follow(const EntryAnalysis& entries, const analysis::OptionTexts& options);
+    void follow(const analysis::EntryAnalysis& entries, const analysis::OptionTexts& options);
 
     const std::optional<analysis::RatingAnalysis>& ratingAnalysis() const { return rating_; }
 

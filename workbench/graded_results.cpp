@@ -2,6 +2,7 @@
 
 #include "analysis/numbers/number_format.h"
 #include "analysis/roc/rating_analysis.h"
+#include "analysis/roc/roc_measures.h"
 #include "analysis/roc/score_analysis.h"
 #include "workbench/graded_texts.h"
 #include "workbench/score_loader.h"
@@ -43,15 +44,26 @@ QTableWidgetItem* interval(const std::optional<analysis::Interval>& ends, const 
     return item;
 }
 
+const analysis::RocMeasureText* textOf(const QString& name)
+{
+    return analysis::rocMeasureText(name.toStdString());
+}
+
 QTableWidgetItem* nameCell(const QString& name)
 {
-    const MeasureText text = gradedMeasureText(name);
+    const analysis::RocMeasureText* text = textOf(name);
     QTableWidgetItem* item = cell(name);
-    const QString explanation =
-        text.source.isEmpty() ? text.definition : QObject::tr("%1\nSource: %2").arg(text.definition, text.source);
+    const QString explanation = text ? explained(text->definition, text->source) : QString();
     item->setToolTip(explanation);
     item->setWhatsThis(explanation);
     return item;
+}
+
+QString intervalMethodOf(const QString& name)
+{
+    const analysis::RocMeasureText* text = textOf(name);
+    return text ? QString::fromUtf8(text->intervalMethod.data(), static_cast<qsizetype>(text->intervalMethod.size()))
+                : QString();
 }
 
 struct Row {
@@ -68,7 +80,7 @@ void fill(QTableWidget* table, const std::vector<Row>& rows, const QString& whyA
         const Row& row = rows[static_cast<std::size_t>(at)];
         table->setItem(at, 0, nameCell(row.name));
         table->setItem(at, 1, number(row.value, whyAbsent));
-        table->setItem(at, 2, interval(row.interval, gradedIntervalText(row.name)));
+        table->setItem(at, 2, interval(row.interval, intervalMethodOf(row.name)));
         table->setItem(at, 3, row.standardError ? number(row.standardError) : cell(QString()));
     }
 }
@@ -90,17 +102,11 @@ QTableWidget* makeTable(QWidget* parent, const QString& name)
     return table;
 }
 
-// 0.95 as "95": twelve significant digits hide the binary representation.
-QString percentText(double proportion)
-{
-    return QString::number(proportion * 100, 'g', 12);
-}
-
 QString criteriaText(const std::vector<double>& criteria)
 {
     QStringList texts;
     for (const double criterion : criteria)
-        texts << QString::number(criterion, 'f', 4);
+        texts << displayNumber(criterion);
     return texts.join(QStringLiteral(", "));
 }
 
@@ -163,24 +169,14 @@ void GradedResults::setNotes(const std::vector<std::string>& notes)
 
 void GradedResults::showRatings(const analysis::RatingAnalysis& analysis, double confidence)
 {
-    const QString level = tr("%1 % interval").arg(percentText(confidence));
+    const QString level = tr("%1 % interval").arg(percentOf(confidence));
     measures_->setHorizontalHeaderLabels({tr("Measure"), tr("Value"), level, tr("Standard error")});
     const auto& uv = analysis.unequalVariance;
     const auto& ev = analysis.equalVariance;
-    const auto opt = [](bool has, double value) { return has ? std::optional(value) : std::nullopt; };
-    std::vector<Row> rows{
-        {QStringLiteral("AUC (empirical)"), analysis.empirical.auc, analysis.empirical.ci, analysis.empirical.se},
-        {QStringLiteral("a (unequal variance)"), opt(uv.has_value(), uv ? uv->a : 0), std::nullopt,
-            opt(uv.has_value(), uv ? uv->aSe : 0)},
-        {QStringLiteral("b (unequal variance)"), opt(uv.has_value(), uv ? uv->b : 0), std::nullopt,
-            opt(uv.has_value(), uv ? uv->bSe : 0)},
-        {QStringLiteral("A_z (unequal variance)"), opt(uv.has_value(), uv ? uv->az : 0),
-            uv ? std::optional(uv->azCi) : std::nullopt, opt(uv.has_value(), uv ? uv->azSe : 0)},
-        {QStringLiteral("d_a (unequal variance)"), opt(uv.has_value(), uv ? uv->dA : 0),
-            uv ? std::optional(uv->dACi) : std::nullopt, opt(uv.has_value(), uv ? uv->dASe : 0)},
-        {QStringLiteral("d′ (equal variance)"), opt(ev.has_value(), ev ? ev->dPrime : 0),
-            ev ? std::optional(ev->dPrimeCi) : std::nullopt, opt(ev.has_value(), ev ? ev->dPrimeSe : 0)},
-    };
+    std::vector<Row> rows;
+    for (const analysis::RatingMeasureRow& row : analysis::ratingMeasureRows(analysis))
+        rows.push_back({QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())), row.value,
+            row.interval, row.standardError});
     fill(measures_, rows, tr("No fit: the notes say why."));
     fitHeights();
 
@@ -213,7 +209,7 @@ void GradedResults::showRatings(const analysis::RatingAnalysis& analysis, double
 
 void GradedResults::showScores(const analysis::ScoreAnalysis& analysis)
 {
-    const QString level = tr("%1 % interval").arg(percentText(analysis.confidence));
+    const QString level = tr("%1 % interval").arg(percentOf(analysis.confidence));
     measures_->setHorizontalHeaderLabels({tr("Measure"), tr("Value"), level, tr("Standard error")});
     std::vector<Row> rows;
     for (const analysis::ScoreColumnResult& column : analysis.columns)

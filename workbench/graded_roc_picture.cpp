@@ -3,6 +3,7 @@
 #include "analysis/numbers/number_format.h"
 #include "analysis/roc/rating_analysis.h"
 #include "workbench/score_loader.h"
+#include "workbench/table_cells.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -89,27 +90,27 @@ void GradedRocPicture::drawRatings(const analysis::RatingAnalysis& analysis)
     points.prepend({0, 0});
     points.append({1, 1});
     empirical_->replace(points);
-    QStringList caption{tr("AUC = %1").arg(captionNumber(analysis.empirical.auc))};
+    QStringList caption{tr("AUC = %1").arg(displayNumber(analysis.empirical.auc))};
     if (const auto& fit = analysis.unequalVariance) {
         unequal_->replace(binormalCurve(fit->a, fit->b));
         caption << tr("A_z = %1 (a = %2, b = %3)")
-                       .arg(captionNumber(fit->az), captionNumber(fit->a), captionNumber(fit->b));
+                       .arg(displayNumber(fit->az), displayNumber(fit->a), displayNumber(fit->b));
     }
     if (const auto& fit = analysis.equalVariance) {
         equal_->replace(binormalCurve(fit->dPrime, 1));
-        caption << tr("d′ = %1 (equal variance)").arg(captionNumber(fit->dPrime));
+        caption << tr("d′ = %1 (equal variance)").arg(displayNumber(fit->dPrime));
     }
     setCaption(caption.join(QStringLiteral("; ")));
     setDescription(
         tr("The empirical ROC curve of the rating table through its %n cut-off point(s), area %1%2%3. "
            "The diagonal is chance.",
             nullptr, static_cast<int>(analysis.points.size()))
-            .arg(captionNumber(analysis.empirical.auc))
+            .arg(displayNumber(analysis.empirical.auc))
             .arg(analysis.unequalVariance ? tr(", with the unequal-variance binormal fit (A_z %1)")
-                                                .arg(captionNumber(analysis.unequalVariance->az))
+                                                .arg(displayNumber(analysis.unequalVariance->az))
                                           : QString())
             .arg(analysis.equalVariance
-                    ? tr(" and the equal-variance fit (d′ %1)").arg(captionNumber(analysis.equalVariance->dPrime))
+                    ? tr(" and the equal-variance fit (d′ %1)").arg(displayNumber(analysis.equalVariance->dPrime))
                     : QString()));
 }
 
@@ -129,28 +130,28 @@ void GradedRocPicture::drawScores(const LoadedScores& scores, const std::optiona
     if (best)
         youden_->replace({{1 - best->specificity, best->sensitivity}});
     QString caption =
-        tr("%1: AUC = %2").arg(QString::fromStdString(columns.front().column), captionNumber(columns.front().auc.auc));
+        tr("%1: AUC = %2").arg(QString::fromStdString(columns.front().column), displayNumber(columns.front().auc.auc));
     if (best)
         caption += tr("; largest J = %1 at %2")
-                       .arg(captionNumber(best->youdenJ),
+                       .arg(displayNumber(best->youdenJ),
                            QString::fromStdString(analysis::shortestText(best->cutoff.threshold)));
     if (cutoff) {
         cutoff_->replace({{cutoff->falsePositiveRate(), cutoff->sensitivity()}});
         caption += tr("; cut-off %1: sensitivity %2, specificity %3")
                        .arg(QString::fromStdString(analysis::shortestText(cutoff->threshold)),
-                           captionNumber(cutoff->sensitivity()), captionNumber(cutoff->specificity()));
+                           displayNumber(cutoff->sensitivity()), displayNumber(cutoff->specificity()));
     }
     if (columns.size() > 1)
         caption +=
-            tr("; %1: AUC = %2").arg(QString::fromStdString(columns[1].column), captionNumber(columns[1].auc.auc));
+            tr("; %1: AUC = %2").arg(QString::fromStdString(columns[1].column), displayNumber(columns[1].auc.auc));
     setCaption(caption);
     setDescription(tr("The empirical ROC curve of %1, area %2%3%4. The diagonal is chance.")
-                       .arg(QString::fromStdString(columns.front().column), captionNumber(columns.front().auc.auc),
+                       .arg(QString::fromStdString(columns.front().column), displayNumber(columns.front().auc.auc),
                            best ? tr(", with the threshold of largest Youden's J at sensitivity %1 and specificity %2")
-                                      .arg(captionNumber(best->sensitivity), captionNumber(best->specificity))
+                                      .arg(displayNumber(best->sensitivity), displayNumber(best->specificity))
                                 : QString(),
                            cutoff ? tr(", and the cut-off chosen at sensitivity %1 and specificity %2")
-                                        .arg(captionNumber(cutoff->sensitivity()), captionNumber(cutoff->specificity()))
+                                        .arg(displayNumber(cutoff->sensitivity()), displayNumber(cutoff->specificity()))
                                   : QString()));
 }
 

@@ -1,6 +1,6 @@
 #include "workbench/inputs_panel.h"
 
-#include "workbench/entry_analysis.h"
+#include "analysis/two_by_two/entry_analysis.h"
 #include "workbench/entry_mark.h"
 #include "workbench/shown_page_stack.h"
 
@@ -358,7 +358,7 @@ void InputsPanel::setMark(Field field, const QString& reason)
     markEntry(box, marks_[field], reason);
 }
 
-void InputsPanel::showEntries(const EntryAnalysis& entries)
+void InputsPanel::showEntries(const analysis::EntryAnalysis& entries)
 {
     QStringList told;
     std::map<Field, QString> reasons;
@@ -366,12 +366,12 @@ void InputsPanel::showEntries(const EntryAnalysis& entries)
         const auto found = entries.problems.find(field);
         if (found == entries.problems.end())
             continue;
-        const EntryProblem& problem = found->second;
+        const analysis::EntryProblem& problem = found->second;
         // An empty entry waits until the person has been to it.
         if (problem.missing && entry(field) && !touched_.count(field))
             continue;
-        reasons[field] = problem.message;
-        told << problem.message;
+        reasons[field] = QString::fromStdString(problem.message);
+        told << reasons[field];
     }
     for (const auto& [field, box] : entries_) {
         const auto found = reasons.find(field);
@@ -379,7 +379,7 @@ void InputsPanel::showEntries(const EntryAnalysis& entries)
     }
     for (const auto& [field, label] : readAs_) {
         const auto found = entries.readAs.find(field);
-        label->setText(found == entries.readAs.end() ? QString() : found->second);
+        label->setText(found == entries.readAs.end() ? QString() : QString::fromStdString(found->second));
     }
 
     if (told.isEmpty() && !entries.result && kind() <= 1) // a further kind says what to type on its own page

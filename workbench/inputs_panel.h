@@ -14,10 +14,13 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 
+namespace varnelle::analysis {
+struct EntryAnalysis;
+} // namespace varnelle::analysis
+
 namespace varnelle::workbench {
 
 class ShownPageStack;
-struct EntryAnalysis;
 
 // The inputs of one yes–no case: the four counts in a 2×2 table or the two
 // rates, switched by one control; the base rate; and the choices of
@@ -52,7 +55,7 @@ public:
 
     // Marks the entries the analysis could not use and says why, or, with
     // nothing to say, what to type.
-    void showEntries(const EntryAnalysis& entries);
+    void showEntries(const analysis::EntryAnalysis& entries);
 
     // The entry of a field, or nullptr for the correction and interval
     // method, which are lists, and for the input as a whole.

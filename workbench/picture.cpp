@@ -351,11 +351,6 @@ QScatterSeries* markerSeries(const QString& name, QRgb colour, QScatterSeries::M
     return series;
 }
 
-QString captionNumber(double value)
-{
-    return QString::number(value, 'f', 4).replace(QLatin1Char('-'), QStringLiteral("−"));
-}
-
 double normalCdf(double x)
 {
     return 0.5 * std::erfc(-x / std::numbers::sqrt2);

@@ -112,8 +112,6 @@ private:
 
 // A series of markers, named for the key and found by that name.
 QScatterSeries* markerSeries(const QString& name, QRgb colour, QScatterSeries::MarkerShape shape, qreal size);
-// A number as a caption writes it: four places, with a true minus sign.
-QString captionNumber(double value);
 
 // The standard normal distribution function.
 double normalCdf(double x);

@@ -1,6 +1,8 @@
 #include "workbench/predictive_values_picture.h"
 
+#include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/picture_series.h"
+#include "workbench/table_cells.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -21,9 +23,9 @@ QString valueWithInterval(const std::optional<double>& value, const std::optiona
     if (!value)
         return QObject::tr("undefined");
     if (!interval)
-        return captionNumber(*value);
+        return displayNumber(*value);
     return QObject::tr("%1 (%2 to %3)")
-        .arg(captionNumber(*value), captionNumber(interval->low), captionNumber(interval->high));
+        .arg(displayNumber(*value), displayNumber(interval->low), displayNumber(interval->high));
 }
 
 } // namespace

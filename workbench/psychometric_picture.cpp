@@ -1,9 +1,8 @@
 #include "workbench/psychometric_picture.h"
 
-#include "analysis/designs/psychometric_function.h"
-#include "analysis/designs/same_different.h"
-#include "workbench/design_entries.h"
-#include "workbench/design_texts.h"
+#include "analysis/designs/design_analysis.h"
+#include "analysis/designs/design_entries.h"
+#include "workbench/table_cells.h"
 
 #include <QFontMetricsF>
 #include <QLineSeries>
@@ -27,24 +26,26 @@ constexpr qreal curveWidth = 2;
 constexpr qreal chosenWidth = 4.5;
 constexpr QRgb wine = 0x882255; // apart from the Okabe–Ito colours the others take
 
-// Each design's colour and dashes, apart from every other's.
+// The curves' colours and dashes, each apart from every other's, given out
+// in the order of the catalogue's designs (one curve for each model of a
+// design that has them); the last two are spare.
 struct Look {
-    Design design;
-    std::optional<SameDifferentModel> model;
     QRgb colour;
     Qt::PenStyle style;
     QList<qreal> dashes;
 };
 
 const Look looks[] = {
-    {Design::TwoAfc, std::nullopt, palette_colours::blue, Qt::SolidLine, {}},
-    {Design::MultipleAfc, std::nullopt, palette_colours::purple, Qt::CustomDashLine, {7, 2}},
-    {Design::Triangle, std::nullopt, palette_colours::green, Qt::DashLine, {}},
-    {Design::DuoTrio, std::nullopt, palette_colours::orange, Qt::DotLine, {}},
-    {Design::Tetrad, std::nullopt, palette_colours::skyBlue, Qt::DashDotLine, {}},
-    {Design::Abx, std::nullopt, palette_colours::grey, Qt::DashDotDotLine, {}},
-    {Design::SameDifferent, SameDifferentModel::IndependentObservation, wine, Qt::CustomDashLine, {1, 2, 1, 2, 5, 2}},
-    {Design::SameDifferent, SameDifferentModel::Differencing, wine, Qt::CustomDashLine, {9, 2, 2, 2}},
+    {palette_colours::blue, Qt::SolidLine, {}},
+    {palette_colours::purple, Qt::CustomDashLine, {7, 2}},
+    {palette_colours::green, Qt::DashLine, {}},
+    {palette_colours::orange, Qt::DotLine, {}},
+    {palette_colours::skyBlue, Qt::DashDotLine, {}},
+    {palette_colours::grey, Qt::DashDotDotLine, {}},
+    {wine, Qt::CustomDashLine, {1, 2, 1, 2, 5, 2}},
+    {wine, Qt::CustomDashLine, {9, 2, 2, 2}},
+    {palette_colours::vermillion, Qt::CustomDashLine, {3, 3}},
+    {palette_colours::green, Qt::CustomDashLine, {12, 3}},
 };
 
 QString shortest(double value)
@@ -52,12 +53,20 @@ QString shortest(double value)
     return QString::number(value, 'g', 12);
 }
 
-// The proportion correct of a curve's design at d′.
+QString titleOf(Design design, std::optional<int> alternatives = {}, std::optional<SameDifferentModel> model = {})
+{
+    return QString::fromStdString(analysis::designTitle(design, alternatives, model));
+}
+
+// The proportion correct of a curve's design at d′: for a design with two
+// rates, the best an observer reaches with as many same as different trials.
 double proportionCorrect(Design design, std::optional<SameDifferentModel> model, int alternatives, double dPrime)
 {
-    if (design == Design::SameDifferent)
-        return analysis::sameDifferentBestProportionCorrect(*model, dPrime).value;
-    return analysis::PsychometricFunction(design, alternatives).at(dPrime).value;
+    const auto planned = analysis::plannedProportionCorrect(design,
+        analysis::designEntry(design).takesAlternatives ? std::optional<double>(alternatives) : std::nullopt, model,
+        dPrime);
+    const auto* proportion = std::get_if<analysis::Proportion>(&planned);
+    return proportion ? proportion->value : std::nan("");
 }
 
 } // namespace
@@ -72,15 +81,21 @@ PsychometricPicture::PsychometricPicture(QWidget* parent)
     band.setAlpha(110);
     interval_->setPen(QPen(band, 12, Qt::SolidLine, Qt::FlatCap));
     add(interval_);
-    for (const Look& look : looks) {
-        QPen pen(QColor(look.colour), curveWidth, look.style);
-        if (!look.dashes.isEmpty())
-            pen.setDashPattern(look.dashes);
-        auto* series = makeLine(designShortName(look.design, std::nullopt, look.model), look.colour);
-        series->setObjectName(curveName(look.design, look.model));
-        series->setPen(pen);
-        curves_.push_back({look.design, look.model, series, pen});
-        add(series);
+    for (const analysis::DesignEntry& entry : analysis::designCatalogue()) {
+        std::vector<std::optional<SameDifferentModel>> models{std::nullopt};
+        if (entry.takesModel)
+            models = {SameDifferentModel::IndependentObservation, SameDifferentModel::Differencing};
+        for (const auto& model : models) {
+            const Look& look = looks[curves_.size() % std::size(looks)];
+            QPen pen(QColor(look.colour), curveWidth, look.style);
+            if (!look.dashes.isEmpty())
+                pen.setDashPattern(look.dashes);
+            auto* series = makeLine(titleOf(entry.design, std::nullopt, model), look.colour);
+            series->setObjectName(curveName(entry.design, model));
+            series->setPen(pen);
+            curves_.push_back({entry.design, model, series, pen});
+            add(series);
+        }
     }
     observed_ =
         markerSeries(tr("observed"), palette_colours::vermillion, QScatterSeries::MarkerShapeCircle, markerSize);
@@ -109,7 +124,7 @@ PsychometricPicture::PsychometricPicture(QWidget* parent)
 QString PsychometricPicture::curveName(Design design, std::optional<SameDifferentModel> model)
 {
     QString name = QString::fromLatin1(analysis::designName(design));
-    if (design == Design::SameDifferent && model)
+    if (analysis::designEntry(design).takesModel && model)
         name += QLatin1Char(' ') + QString::fromLatin1(analysis::modelName(*model));
     return name;
 }
@@ -132,28 +147,24 @@ void PsychometricPicture::drawCurves(std::optional<int> alternatives, double top
     drawnAlternatives_ = alternatives;
     drawnTop_ = top;
     for (const Curve& curve : curves_) {
-        if (curve.design == Design::MultipleAfc) {
-            curve.series->setName(designShortName(curve.design, alternatives));
+        if (analysis::designEntry(curve.design).takesAlternatives) {
+            curve.series->setName(titleOf(curve.design, alternatives));
             if (!alternatives) {
                 curve.series->clear();
                 continue;
             }
         }
-        const analysis::PsychometricFunction function(curve.design, alternatives.value_or(2));
         QList<QPointF> points;
         points.reserve(samples);
         for (int i = 0; i < samples; ++i) {
             const double dPrime = top * i / (samples - 1);
-            points.append({dPrime,
-                curve.design == Design::SameDifferent
-                    ? analysis::sameDifferentBestProportionCorrect(*curve.model, dPrime).value
-                    : function.at(dPrime).value});
+            points.append({dPrime, proportionCorrect(curve.design, curve.model, alternatives.value_or(2), dPrime)});
         }
         curve.series->replace(points);
     }
 }
 
-void PsychometricPicture::showDesign(const DesignEntryAnalysis& entries, const QString& whyNot)
+void PsychometricPicture::showDesign(const analysis::DesignEntryAnalysis& entries, const QString& whyNot)
 {
     double top = shortestTop;
     if (entries.result && entries.result->dPrime)
@@ -181,34 +192,34 @@ void PsychometricPicture::showDesign(const DesignEntryAnalysis& entries, const Q
     for (const Curve& curve : curves_)
         if (curve.series->count() > 0)
             drawn << curve.series->name();
-    const QString design = designShortName(entries.design, entries.alternatives, entries.model);
+    const QString design = titleOf(entries.design, entries.alternatives, entries.model);
     setDescription(tr("The proportion correct against d′ for %1; the %2 curve, the design chosen, is drawn thicker. %3")
                        .arg(drawn.join(QStringLiteral(", ")), design, caption()));
     updateLegend();
 }
 
-void PsychometricPicture::drawCase(const DesignEntryAnalysis& entries)
+void PsychometricPicture::drawCase(const analysis::DesignEntryAnalysis& entries)
 {
     for (QXYSeries* series : std::initializer_list<QXYSeries*>{interval_, observed_, corrected_})
         series->clear();
     if (!entries.result)
         return;
     const analysis::DesignResult& result = *entries.result;
-    const bool sameDifferent = result.design == Design::SameDifferent;
+    const bool sameDifferent = analysis::designEntry(result.design).takesModel;
     // Forced choice: the point d′ comes from, on the curve. Same–different:
     // the proportion correct observed, at the d′ of the two rates.
     const double height = sameDifferent ? result.proportionCorrect : result.usedProportion.value;
     const bool moved = !sameDifferent && height != result.proportionCorrect;
-    QString caption = designShortName(result.design, result.alternatives, result.model) + QStringLiteral(": ");
+    QString caption = titleOf(result.design, result.alternatives, result.model) + QStringLiteral(": ");
     if (sameDifferent)
         caption += tr("H = %1, F = %2, ")
-                       .arg(captionNumber(result.hitRate->value), captionNumber(result.falseAlarmRate->value));
-    caption += tr("Pc = %1").arg(captionNumber(result.proportionCorrect));
+                       .arg(displayNumber(result.hitRate->value), displayNumber(result.falseAlarmRate->value));
+    caption += tr("Pc = %1").arg(displayNumber(result.proportionCorrect));
     if (!sameDifferent && entries.input && entries.input->correct && entries.input->trials)
         caption += tr(" (%1 of %2)").arg(shortest(*entries.input->correct), shortest(*entries.input->trials));
     if (moved)
-        caption += tr(", %1 after the correction").arg(captionNumber(height));
-    caption += tr(", chance %1").arg(captionNumber(result.chance));
+        caption += tr(", %1 after the correction").arg(displayNumber(height));
+    caption += tr(", chance %1").arg(displayNumber(result.chance));
 
     if (!result.dPrime) {
         setCaption(caption + tr("; no d′"));
@@ -216,7 +227,7 @@ void PsychometricPicture::drawCase(const DesignEntryAnalysis& entries)
     }
     const double dPrime = *result.dPrime;
     (moved ? corrected_ : observed_)->replace({{dPrime, height}});
-    caption += tr("; d′ = %1").arg(captionNumber(dPrime));
+    caption += tr("; d′ = %1").arg(displayNumber(dPrime));
     if (result.dPrimeCi) {
         const double low = std::max(0.0, result.dPrimeCi->low); // d′ is never below 0: the note says so
         const double high = result.dPrimeCi->high;
@@ -236,7 +247,7 @@ void PsychometricPicture::drawCase(const DesignEntryAnalysis& entries)
         interval_->replace(stretch);
         const QString level = shortest(result.options.confidence * 100);
         interval_->setName(tr("%1 % interval of d′").arg(level));
-        caption += tr(", %1 % interval %2 to %3").arg(level, captionNumber(result.dPrimeCi->low), captionNumber(high));
+        caption += tr(", %1 % interval %2 to %3").arg(level, displayNumber(result.dPrimeCi->low), displayNumber(high));
     }
     setCaption(caption);
 }

@@ -10,9 +10,11 @@
 class QLineSeries;
 class QScatterSeries;
 
-namespace varnelle::workbench {
-
+namespace varnelle::analysis {
 struct DesignEntryAnalysis;
+} // namespace varnelle::analysis
+
+namespace varnelle::workbench {
 
 // Every design's psychometric function, the proportion correct Pc against
 // d′: 2-AFC, m-AFC for the alternatives chosen, the triangle, duo-trio,
@@ -30,7 +32,7 @@ public:
 
     // Draws the curves and the case, or the curves and, under them, why
     // there is no case yet.
-    void showDesign(const DesignEntryAnalysis& entries, const QString& whyNot = {});
+    void showDesign(const analysis::DesignEntryAnalysis& entries, const QString& whyNot = {});
 
     // The object name of a design's curve: "triangle", "mafc",
     // "same-different independent".
@@ -50,7 +52,7 @@ private:
     };
 
     void drawCurves(std::optional<int> alternatives, double top);
-    void drawCase(const DesignEntryAnalysis& entries);
+    void drawCase(const analysis::DesignEntryAnalysis& entries);
 
     std::vector<Curve> curves_;
     QLineSeries* interval_ = nullptr;

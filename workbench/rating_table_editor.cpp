@@ -23,56 +23,12 @@ namespace varnelle::workbench {
 
 namespace {
 
-constexpr double largestCount = 1e15; // as for the counts of a 2×2 table
-
-QString rowName(bool signal)
+QString cellName(analysis::RatingCell at, int categories)
 {
-    return signal ? QObject::tr("signal counts") : QObject::tr("noise counts");
-}
-
-QString cellName(RatingCell at, int categories)
-{
-    return QObject::tr("%1, rating %2 of %3").arg(rowName(at.signal)).arg(at.category + 1).arg(categories);
-}
-
-std::optional<EntryProblem> readCount(const QString& text, RatingCell at, int categories, double& count)
-{
-    const QString name = cellName(at, categories);
-    if (text.trimmed().isEmpty())
-        return EntryProblem{QObject::tr("%1: missing; 0 for a rating never given.").arg(name), true};
-    const auto read = analysis::readNumberText(text.toStdString());
-    if (const auto* why = std::get_if<std::string>(&read))
-        return EntryProblem{QStringLiteral("%1: %2").arg(name, QString::fromStdString(*why))};
-    count = std::get<double>(read);
-    if (std::isinf(count) || count > largestCount)
-        return EntryProblem{QObject::tr("%1: the number is too large; counts go up to 10^15.").arg(name)};
-    if (!(count >= 0) || std::floor(count) != count)
-        return EntryProblem{QObject::tr("%1: %2 is not a whole number of 0 or more.")
-                                .arg(name, QString::fromStdString(analysis::shortestText(count)))};
-    return std::nullopt;
+    return QString::fromStdString(analysis::ratingCellName(at, categories));
 }
 
 } // namespace
-
-RatingCells readRatingCells(const std::vector<QString>& signal, const std::vector<QString>& noise)
-{
-    RatingCells cells;
-    analysis::RatingTable table;
-    const int categories = static_cast<int>(signal.size());
-    for (const bool isSignal : {true, false}) {
-        const std::vector<QString>& texts = isSignal ? signal : noise;
-        for (int category = 0; category < static_cast<int>(texts.size()); ++category) {
-            double count = 0;
-            const RatingCell at{isSignal, category};
-            if (auto problem = readCount(texts[static_cast<std::size_t>(category)], at, categories, count))
-                cells.problems[at] = *problem;
-            (isSignal ? table.signal : table.noise).push_back(count);
-        }
-    }
-    if (cells.problems.empty())
-        cells.table = std::move(table);
-    return cells;
-}
 
 RatingTableEditor::RatingTableEditor(QWidget* parent)
     : QWidget(parent)
@@ -207,7 +163,7 @@ void RatingTableEditor::layOut()
     remove_->setEnabled(count > fewestCategories);
 }
 
-QLineEdit* RatingTableEditor::cell(RatingCell at) const
+QLineEdit* RatingTableEditor::cell(analysis::RatingCell at) const
 {
     const std::vector<QLineEdit*>& column = at.signal ? signal_ : noise_;
     if (at.category < 0 || at.category >= static_cast<int>(column.size()))
@@ -215,16 +171,16 @@ QLineEdit* RatingTableEditor::cell(RatingCell at) const
     return column[static_cast<std::size_t>(at.category)];
 }
 
-std::optional<RatingCell> RatingTableEditor::where(const QObject* box) const
+std::optional<analysis::RatingCell> RatingTableEditor::where(const QObject* box) const
 {
     for (int category = 0; category < categories(); ++category)
         for (const bool signal : {true, false})
             if (cell({signal, category}) == box)
-                return RatingCell{signal, category};
+                return analysis::RatingCell{signal, category};
     return std::nullopt;
 }
 
-std::optional<RatingCell> RatingTableEditor::focused() const
+std::optional<analysis::RatingCell> RatingTableEditor::focused() const
 {
     return where(QApplication::focusWidget());
 }
@@ -233,7 +189,7 @@ void RatingTableEditor::addCategory()
 {
     if (categories() >= mostCategories)
         return;
-    const std::optional<RatingCell> at = focused();
+    const std::optional<analysis::RatingCell> at = focused();
     const int after = at ? at->category : categories() - 1;
     // The texts move down one place below the new category, which starts empty.
     std::vector<QString> signal;
@@ -260,7 +216,7 @@ void RatingTableEditor::removeCategory()
 {
     if (categories() <= fewestCategories)
         return;
-    const std::optional<RatingCell> at = focused();
+    const std::optional<analysis::RatingCell> at = focused();
     const int gone = at ? at->category : categories() - 1;
     std::vector<QString> signal;
     std::vector<QString> noise;
@@ -305,18 +261,18 @@ void RatingTableEditor::setEntryFilter(QObject* filter)
         box->installEventFilter(filter);
 }
 
-RatingCells RatingTableEditor::read() const
+analysis::RatingCells RatingTableEditor::read() const
 {
-    std::vector<QString> signal;
-    std::vector<QString> noise;
+    std::vector<std::string> signal;
+    std::vector<std::string> noise;
     for (int category = 0; category < categories(); ++category) {
-        signal.push_back(cell({true, category})->text());
-        noise.push_back(cell({false, category})->text());
+        signal.push_back(cell({true, category})->text().toStdString());
+        noise.push_back(cell({false, category})->text().toStdString());
     }
-    return readRatingCells(signal, noise);
+    return analysis::readRatingCells(signal, noise);
 }
 
-QStringList RatingTableEditor::showProblems(const RatingCells& cells)
+QStringList RatingTableEditor::showProblems(const analysis::RatingCells& cells)
 {
     QStringList told;
     for (const bool signal : {true, false})
@@ -324,9 +280,10 @@ QStringList RatingTableEditor::showProblems(const RatingCells& cells)
             QLineEdit* box = cell({signal, category});
             const auto found = cells.problems.find({signal, category});
             const bool shown = found != cells.problems.end() && (!found->second.missing || touched_.count(box) > 0);
-            markEntry(box, marks_[box], shown ? found->second.message : QString());
+            const QString message = shown ? QString::fromStdString(found->second.message) : QString();
+            markEntry(box, marks_[box], message);
             if (shown)
-                told << found->second.message;
+                told << message;
         }
     return told;
 }
@@ -336,7 +293,7 @@ bool RatingTableEditor::paste(QLineEdit* into)
     // Several numbers at once: a list, a spreadsheet's column, or its block of two columns.
     const QString text = QApplication::clipboard()->text().trimmed();
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
-    const std::optional<RatingCell> at = where(into);
+    const std::optional<analysis::RatingCell> at = where(into);
     if (!at)
         return false;
     std::vector<QStringList> rows;

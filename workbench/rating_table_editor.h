@@ -1,7 +1,6 @@
 #pragma once
 
-#include "analysis/roc/rating_table.h"
-#include "workbench/entry_analysis.h"
+#include "analysis/roc/rating_entries.h"
 
 #include <QWidget>
 
@@ -18,29 +17,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace varnelle::workbench {
-
-// Where a count stands: the row (signal or noise) and the category, from 0
-// for the lowest rating.
-struct RatingCell {
-    bool signal = true;
-    int category = 0;
-
-    friend bool operator==(const RatingCell&, const RatingCell&) = default;
-    bool operator<(const RatingCell& other) const
-    {
-        return signal != other.signal ? signal < other.signal : category < other.category;
-    }
-};
-
-// What the cells of a rating table give: the table once every cell holds a
-// count, and why each cell that cannot be used cannot.
-struct RatingCells {
-    std::optional<analysis::RatingTable> table;
-    std::map<RatingCell, EntryProblem> problems;
-};
-
-// Reads the cells as they are typed, lowest rating first.
-RatingCells readRatingCells(const std::vector<QString>& signal, const std::vector<QString>& noise);
 
 // A small table of rating counts: a line for each category, the lowest
 // rating (the most "no") at the top, with the signal and noise counts side
@@ -59,7 +35,7 @@ public:
     explicit RatingTableEditor(QWidget* parent = nullptr);
 
     int categories() const { return static_cast<int>(signal_.size()); }
-    QLineEdit* cell(RatingCell at) const;
+    QLineEdit* cell(analysis::RatingCell at) const;
     QPushButton* addButton() const { return add_; }
     QPushButton* removeButton() const { return remove_; }
 
@@ -74,10 +50,10 @@ public:
     // Watches every cell, those added later too, as the window watches its entries.
     void setEntryFilter(QObject* filter);
 
-    RatingCells read() const;
+    analysis::RatingCells read() const;
     // Marks the cells that cannot be used, once they have been typed into
     // or left, and gives their messages in the order the cells stand.
-    QStringList showProblems(const RatingCells& cells);
+    QStringList showProblems(const analysis::RatingCells& cells);
 
 signals:
     void changed();
@@ -89,8 +65,8 @@ private:
     QLineEdit* makeCell(bool signal);
     void layOut();
     bool paste(QLineEdit* into);
-    std::optional<RatingCell> where(const QObject* box) const;
-    std::optional<RatingCell> focused() const;
+    std::optional<analysis::RatingCell> where(const QObject* box) const;
+    std::optional<analysis::RatingCell> focused() const;
 
     QGridLayout* grid_ = nullptr;
     std::vector<QLineEdit*> signal_;

@@ -1,10 +1,9 @@
 #include "workbench/results_panel.h"
 
-#include "analysis/numbers/number_format.h"
 #include "analysis/two_by_two/analysis_result.h"
+#include "analysis/two_by_two/entry_analysis.h"
+#include "analysis/two_by_two/measure_catalogue.h"
 #include "analysis/two_by_two/result_fields.h"
-#include "workbench/entry_analysis.h"
-#include "workbench/measure_texts.h"
 #include "workbench/table_cells.h"
 #include "workbench/table_copy.h"
 
@@ -33,12 +32,6 @@ QTableWidgetItem* item(const QString& text)
     return cell;
 }
 
-// 0.95 as "95": twelve significant digits hide the binary representation.
-QString percentText(double proportion)
-{
-    return QString::number(proportion * 100, 'g', 12);
-}
-
 QTableWidget* table(QWidget* parent, const QStringList& headers, const QString& name)
 {
     auto* widget = new QTableWidget(0, static_cast<int>(headers.size()), parent);
@@ -65,16 +58,14 @@ ResultsPanel::ResultsPanel(QWidget* parent)
 {
     measures_ =
         table(parent, {tr("Measure"), tr("Value"), tr("Interval"), tr("Standard error")}, QStringLiteral("Results"));
-    const auto rows = analysis::measureRows(analysis::AnalysisResult{});
-    measures_->setRowCount(static_cast<int>(rows.size()));
+    const auto measures = analysis::measureCatalogue();
+    measures_->setRowCount(static_cast<int>(measures.size()));
     const QFontMetrics metrics = measures_->fontMetrics();
     int nameWidth = 0;
     for (int row = 0; row < measures_->rowCount(); ++row) {
-        const std::string_view name = rows[static_cast<std::size_t>(row)].name;
-        QTableWidgetItem* cell = item(fromView(name));
-        const MeasureText text = measureText(name);
-        const QString explanation =
-            text.source.isEmpty() ? text.definition : tr("%1\nSource: %2").arg(text.definition, text.source);
+        const analysis::MeasureEntry& measure = measures[static_cast<std::size_t>(row)];
+        QTableWidgetItem* cell = item(fromView(measure.name));
+        const QString explanation = explained(measure.definition, measure.source);
         cell->setToolTip(explanation);
         cell->setWhatsThis(explanation);
         measures_->setItem(row, 0, cell);
@@ -120,10 +111,10 @@ int ResultsPanel::measuresHeight() const
     return rowsHeight(measures_);
 }
 
-void ResultsPanel::show(const EntryAnalysis& entries)
+void ResultsPanel::show(const analysis::EntryAnalysis& entries)
 {
     const QString level = entries.result && entries.intervals
-        ? tr("%1 % interval").arg(percentText(entries.result->options.confidence))
+        ? tr("%1 % interval").arg(percentOf(entries.result->options.confidence))
         : tr("Interval");
     measures_->horizontalHeaderItem(2)->setText(level);
     if (!entries.result) {
@@ -136,8 +127,8 @@ void ResultsPanel::show(const EntryAnalysis& entries)
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         const analysis::MeasureRow& measure = rows[static_cast<std::size_t>(row)];
         showNumber(cellAt(measures_, row, 1), measure.value, whyAbsent);
-        showInterval(
-            cellAt(measures_, row, 2), measure.interval, intervalMethodText(measure.name, result.options.interval));
+        showInterval(cellAt(measures_, row, 2), measure.interval,
+            QString::fromStdString(analysis::intervalMethodText(*measure.measure, result.options.interval)));
         if (measure.standardError)
             showNumber(cellAt(measures_, row, 3), measure.standardError, QString());
         else

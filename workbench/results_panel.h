@@ -6,9 +6,11 @@ class QLabel;
 class QTableWidget;
 class QWidget;
 
-namespace varnelle::workbench {
-
+namespace varnelle::analysis {
 struct EntryAnalysis;
+} // namespace varnelle::analysis
+
+namespace varnelle::workbench {
 
 // The analysis of the case: a table of every measure with its value and
 // interval, to four decimal places with the full value on hover; a table of
@@ -24,7 +26,7 @@ public:
     explicit ResultsPanel(QWidget* parent);
 
     // Shows what the entries give: every measure they allow, "—" for the rest.
-    void show(const EntryAnalysis& entries);
+    void show(const analysis::EntryAnalysis& entries);
 
     QTableWidget* measures() const { return measures_; }
     QTableWidget* rates() const { return rates_; }

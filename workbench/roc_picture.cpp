@@ -2,6 +2,7 @@
 
 #include "analysis/two_by_two/analysis_result.h"
 #include "analysis/two_by_two/picture_series.h"
+#include "workbench/table_cells.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -57,18 +58,18 @@ void RocPicture::draw(const analysis::AnalysisResult& result)
     const bool moved = series.corrected.has_value();
     corrected_->replace(moved ? QList<QPointF>{{series.corrected->x, series.corrected->y}} : QList<QPointF>{});
     QString caption =
-        tr("H = %1, F = %2").arg(captionNumber(result.rawHitRate), captionNumber(result.rawFalseAlarmRate));
+        tr("H = %1, F = %2").arg(displayNumber(result.rawHitRate), displayNumber(result.rawFalseAlarmRate));
     if (moved)
         caption +=
-            tr("; corrected H = %1, F = %2").arg(captionNumber(result.hitRate), captionNumber(result.falseAlarmRate));
+            tr("; corrected H = %1, F = %2").arg(displayNumber(result.hitRate), displayNumber(result.falseAlarmRate));
     if (!result.dPrime || !result.c) {
         for (QLineSeries* series : {isoSensitivity_, intervalLow_, intervalHigh_, isoBias_})
             series->clear();
         setCaption(caption);
         setDescription(tr("ROC space with the observed point at false alarm rate %1 and hit rate %2; without a "
                           "finite d′ there are no curves through it.")
-                           .arg(result.rawFalseAlarmRate, 0, 'f', 4)
-                           .arg(result.rawHitRate, 0, 'f', 4));
+                           .arg(displayNumber(result.rawFalseAlarmRate))
+                           .arg(displayNumber(result.rawHitRate)));
         return;
     }
     isoSensitivity_->replace(pointList(series.sameDPrime));
@@ -83,19 +84,19 @@ void RocPicture::draw(const analysis::AnalysisResult& result)
         intervalHigh_->clear();
     }
     isoBias_->replace(pointList(series.sameC));
-    setCaption(caption + tr("; d′ = %1, c = %2").arg(captionNumber(*result.dPrime), captionNumber(*result.c)));
+    setCaption(caption + tr("; d′ = %1, c = %2").arg(displayNumber(*result.dPrime), displayNumber(*result.c)));
     setDescription(tr("ROC space: the %1 point at false alarm rate %2 and hit rate %3, on the curve of every "
                       "point with d′ = %4%5, and on the curve of every point with c = %6. The diagonal is "
                       "chance.")
                        .arg(moved ? tr("corrected") : tr("observed"))
-                       .arg(result.falseAlarmRate, 0, 'f', 4)
-                       .arg(result.hitRate, 0, 'f', 4)
-                       .arg(*result.dPrime, 0, 'f', 4)
+                       .arg(displayNumber(result.falseAlarmRate))
+                       .arg(displayNumber(result.hitRate))
+                       .arg(displayNumber(*result.dPrime))
                        .arg(result.dPrimeCi ? tr(" (dashed, the interval's ends %1 and %2)")
-                                                  .arg(result.dPrimeCi->low, 0, 'f', 4)
-                                                  .arg(result.dPrimeCi->high, 0, 'f', 4)
+                                                  .arg(displayNumber(result.dPrimeCi->low))
+                                                  .arg(displayNumber(result.dPrimeCi->high))
                                             : QString())
-                       .arg(*result.c, 0, 'f', 4));
+                       .arg(displayNumber(*result.c)));
 }
 
 } // namespace varnelle::workbench

@@ -1,7 +1,5 @@
 #include "workbench/table_cells.h"
 
-#include "analysis/numbers/number_format.h"
-
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -11,16 +9,19 @@
 
 namespace varnelle::workbench {
 
-QString fourPlaces(double value)
+QString displayNumber(double value)
 {
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("∞") : QStringLiteral("−∞");
-    return QString::number(value, 'f', 4);
+    return QString::fromStdString(analysis::rounded(value, analysis::displayDigits));
 }
 
 QString fullDigits(double value)
 {
-    return std::isinf(value) ? fourPlaces(value) : QString::fromStdString(analysis::shortestText(value));
+    return QString::fromStdString(analysis::rounded(value, analysis::displayFullDigits));
+}
+
+QString percentOf(double proportion)
+{
+    return QString::fromStdString(analysis::percentText(proportion));
 }
 
 QTableWidgetItem* cellAt(QTableWidget* table, int row, int column)
@@ -52,7 +53,17 @@ void showNumber(
     }
     const QString tip =
         method.isEmpty() ? fullDigits(*value) : QStringLiteral("%1\n%2").arg(fullDigits(*value), method);
-    setCell(cell, fourPlaces(*value), tip, *value, Qt::AlignRight | Qt::AlignVCenter);
+    setCell(cell, displayNumber(*value), tip, *value, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString explained(std::string_view definition, std::string_view source)
+{
+    const auto text = [](std::string_view view) {
+        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+    };
+    if (source.empty())
+        return text(definition);
+    return QObject::tr("%1\nSource: %2").arg(text(definition), text(source));
 }
 
 QWidget* labelled(QLabel* label, QWidget* control, QWidget* parent)
@@ -72,7 +83,7 @@ void showInterval(QTableWidgetItem* cell, const std::optional<analysis::Interval
     if (!interval)
         setCell(cell, absentMark, QString(), QVariant());
     else
-        setCell(cell, QObject::tr("%1 to %2").arg(fourPlaces(interval->low), fourPlaces(interval->high)),
+        setCell(cell, QString::fromStdString(analysis::intervalText(interval, analysis::displayDigits)),
             QObject::tr("%1 to %2\n%3 interval").arg(fullDigits(interval->low), fullDigits(interval->high), method),
             QVariantList{interval->low, interval->high});
 }

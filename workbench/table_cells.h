@@ -1,11 +1,13 @@
 #pragma once
 
 #include "analysis/numbers/interval.h"
+#include "analysis/numbers/report_text.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+#include <string_view>
 
 class QLabel;
 class QTableWidget;
@@ -14,13 +16,17 @@ class QWidget;
 
 namespace varnelle::workbench {
 
-// What a table shows where a value is absent.
-inline const QString absentMark = QStringLiteral("—");
+// What a table shows where a value is absent: the library's mark.
+inline const QString absentMark = QString::fromUtf8(analysis::absentMark);
 
-// A value as the tables show it: four places, ∞ for an infinity.
-QString fourPlaces(double value);
-// Every digit of a value, for its tooltip.
+// A value as the tables and the pictures' captions show it, by the
+// library's rule: four places, a true minus sign, ∞ for an infinity, and
+// "0.0000" for a value that rounds to zero.
+QString displayNumber(double value);
+// Every digit of a value by the same rule, for its tooltip.
 QString fullDigits(double value);
+// 0.95 as "95", for "95 % interval".
+QString percentOf(double proportion);
 
 // The cell at row and column, made once (selectable, not editable) and then
 // changed in place, which keeps each keystroke's update cheap.
@@ -31,6 +37,10 @@ void setCell(QTableWidgetItem* cell, const QString& text, const QString& toolTip
 // as the cell's data; the mark and why where it is absent.
 void showNumber(
     QTableWidgetItem* cell, const std::optional<double>& value, const QString& whyAbsent, const QString& method = {});
+
+// A measure's tooltip and What's This: its definition, and its source on a
+// line of its own where it has one.
+QString explained(std::string_view definition, std::string_view source);
 
 // A label over the table (or other control) it names, in a widget of their own.
 QWidget* labelled(QLabel* label, QWidget* control, QWidget* parent);

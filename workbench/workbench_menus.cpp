@@ -2,10 +2,8 @@
 #include "workbench/batch_navigator.h"
 #include "workbench/design_mode.h"
 #include "workbench/design_results.h"
-#include "workbench/design_texts.h"
 #include "workbench/graded_mode.h"
-#include "workbench/graded_texts.h"
-#include "workbench/measure_texts.h"
+#include "workbench/help_page.h"
 #include "workbench/picture.h"
 #include "workbench/png_size_dialog.h"
 #include "workbench/predictive_values_picture.h"
@@ -231,7 +229,7 @@ void WorkbenchWindow::showHelp()
         auto* layout = new QVBoxLayout(help_);
         auto* page = new QTextBrowser(help_);
         page->setObjectName(QStringLiteral("helpText"));
-        page->setHtml(measuresHelpPage() + gradedHelpSection() + designsHelpSection());
+        page->setHtml(helpPage());
         layout->addWidget(page);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, help_);
         connect(buttons, &QDialogButtonBox::rejected, help_, &QDialog::close);

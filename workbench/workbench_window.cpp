@@ -1,6 +1,7 @@
 #include "workbench/workbench_window.h"
 
 #include "analysis/numbers/number_format.h"
+#include "analysis/two_by_two/result_exports.h"
 #include "workbench/batch_navigator.h"
 #include "workbench/design_inputs.h"
 #include "workbench/design_mode.h"
@@ -219,7 +220,7 @@ void WorkbenchWindow::recompute()
     const analysis::CaseTexts typed = inputs_->caseTexts();
     const analysis::OptionTexts options = inputs_->optionTexts();
     const auto texts = graded_->caseTexts(typed);
-    entries_ = texts ? analyseEntries(*texts, options) : GradedMode::optionEntries(options);
+    entries_ = texts ? analysis::analyseEntries(*texts, options) : analysis::analyseOptionEntries(options);
     inputs_->showEntries(entries_);
     results_->show(entries_);
     graded_->follow(entries_, options);
@@ -275,11 +276,7 @@ bool WorkbenchWindow::exportResults(const QString& path, ResultFormat format, QS
             *problem = why;
         return false;
     }
-    analysis::CaseTexts texts = inputs_->caseTexts();
-    texts.baseRate.reset(); // as read: "32 %" is written 0.32
-    if (current()->input.baseRate)
-        texts.baseRate = analysis::shortestText(*current()->input.baseRate);
-    const QString failure = writeWhole(path, QByteArray::fromStdString(resultText(*current(), texts, format)));
+    const QString failure = writeWhole(path, QByteArray::fromStdString(analysis::caseExport(*current(), format)));
     if (problem)
         *problem = failure;
     return failure.isEmpty();
@@ -319,16 +316,12 @@ void WorkbenchWindow::copyResults()
         statusBar()->showMessage(tr("There are no results to copy until every entry can be used."), 5000);
         return;
     }
-    analysis::CaseTexts texts = inputs_->caseTexts();
-    texts.baseRate.reset();
-    if (current()->input.baseRate)
-        texts.baseRate = analysis::shortestText(*current()->input.baseRate);
     auto* data = new QMimeData;
-    data->setText(QString::fromStdString(resultText(*current(), texts, ResultFormat::Text)));
+    data->setText(QString::fromStdString(analysis::caseExport(*current(), ResultFormat::Text)));
     data->setData(
-        QStringLiteral("text/csv"), QByteArray::fromStdString(resultText(*current(), texts, ResultFormat::Csv)));
+        QStringLiteral("text/csv"), QByteArray::fromStdString(analysis::caseExport(*current(), ResultFormat::Csv)));
     data->setData(QStringLiteral("application/json"),
-        QByteArray::fromStdString(resultText(*current(), texts, ResultFormat::Json)));
+        QByteArray::fromStdString(analysis::caseExport(*current(), ResultFormat::Json)));
     QApplication::clipboard()->setMimeData(data);
     statusBar()->showMessage(tr("The results are on the clipboard."), 5000);
 }

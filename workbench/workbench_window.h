@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/two_by_two/analysis_result.h"
-#include "workbench/entry_analysis.h"
+#include "analysis/two_by_two/entry_analysis.h"
+#include "workbench/export_files.h"
 #include "workbench/picture_export.h"
-#include "workbench/result_files.h"
 
 #include <QMainWindow>
 
@@ -52,7 +52,7 @@ public:
     // The picture of a tab, made now if it has not been shown yet.
     Picture* picture(PictureIndex index);
     const std::optional<analysis::AnalysisResult>& current() const { return entries_.result; }
-    const EntryAnalysis& entries() const { return entries_; }
+    const analysis::EntryAnalysis& entries() const { return entries_; }
 
     // Writes the results, or a picture by the file's suffix (.png or .svg);
     // false with the reason if it cannot.
@@ -99,7 +99,7 @@ private:
     QSplitter* rightSplit_ = nullptr;
     std::array<Picture*, PictureCount> pictures_{};
     std::array<bool, PictureCount> outOfDate_{}; // drawn for an earlier case: redrawn when next shown
-    EntryAnalysis entries_;
+    analysis::EntryAnalysis entries_;
     QAction* logarithmic_ = nullptr; // the predictive values' base-rate axis
     bool logarithmicChosen_ = false; // by the person, not by the base rate
     QList<QKeySequence> windowKeys_; // shortcuts that win over an entry's own editing keys

@@ -2,6 +2,7 @@
 
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/roc/rating_analysis.h"
+#include "workbench/table_cells.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -85,13 +86,13 @@ void ZRocPicture::drawRatings(const analysis::RatingAnalysis& analysis)
     chance_->replace(line(0, 1, low, high));
     QStringList caption;
     if (const auto& fit = analysis.unequalVariance) {
-        unequal_->setName(tr("unequal-variance fit (slope b = %1)").arg(captionNumber(fit->b)));
+        unequal_->setName(tr("unequal-variance fit (slope b = %1)").arg(displayNumber(fit->b)));
         unequal_->replace(line(fit->a, fit->b, low, high));
-        caption << tr("z(H) = %1 + %2·z(F)").arg(captionNumber(fit->a), captionNumber(fit->b));
+        caption << tr("z(H) = %1 + %2·z(F)").arg(displayNumber(fit->a), displayNumber(fit->b));
     }
     if (const auto& fit = analysis.equalVariance) {
         equal_->replace(line(fit->dPrime, 1, low, high));
-        caption << tr("equal variance: z(H) = %1 + z(F)").arg(captionNumber(fit->dPrime));
+        caption << tr("equal variance: z(H) = %1 + z(F)").arg(displayNumber(fit->dPrime));
     }
     if (withoutZ > 0)
         caption << tr("%n point(s) at a rate of 0 or 1 cannot be drawn in z", nullptr, withoutZ);
@@ -101,8 +102,8 @@ void ZRocPicture::drawRatings(const analysis::RatingAnalysis& analysis)
     setDescription(tr("The zROC of the rating table: %n point(s) in z%1. The diagonal is chance.", nullptr,
         static_cast<int>(points.size()))
                        .arg(analysis.unequalVariance ? tr(", with the fitted line of intercept %1 and slope %2")
-                                                           .arg(captionNumber(analysis.unequalVariance->a),
-                                                               captionNumber(analysis.unequalVariance->b))
+                                                           .arg(displayNumber(analysis.unequalVariance->a),
+                                                               displayNumber(analysis.unequalVariance->b))
                                                      : QString()));
 }
 

@@ -1,5 +1,7 @@
 #include "analysis/designs/design.h"
 
+#include "analysis/designs/design_catalogue.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -38,23 +40,7 @@ std::optional<int> alternativesInName(std::string_view name)
 
 const char* designName(Design design)
 {
-    switch (design) {
-    case Design::TwoAfc:
-        return "2afc";
-    case Design::MultipleAfc:
-        return "mafc";
-    case Design::Triangle:
-        return "triangle";
-    case Design::DuoTrio:
-        return "duo-trio";
-    case Design::Tetrad:
-        return "tetrad";
-    case Design::Abx:
-        return "abx";
-    case Design::SameDifferent:
-        break;
-    }
-    return "same-different";
+    return designEntry(design).id.data();
 }
 
 const char* modelName(SameDifferentModel model)
@@ -65,30 +51,17 @@ const char* modelName(SameDifferentModel model)
 std::optional<NamedDesign> designFromName(std::string_view name)
 {
     const std::string lower = lowerCase(name);
-    struct Spelling {
-        std::string_view text;
-        Design design;
-    };
-    static constexpr Spelling spellings[] = {
-        {"2afc", Design::TwoAfc},
-        {"2-afc", Design::TwoAfc},
-        {"mafc", Design::MultipleAfc},
-        {"m-afc", Design::MultipleAfc},
-        {"triangle", Design::Triangle},
-        {"oddity", Design::Triangle},
-        {"duo-trio", Design::DuoTrio},
-        {"duotrio", Design::DuoTrio},
-        {"tetrad", Design::Tetrad},
-        {"abx", Design::Abx},
-        {"same-different", Design::SameDifferent},
-        {"samedifferent", Design::SameDifferent},
-        {"samediff", Design::SameDifferent},
-    };
-    for (const Spelling& spelling : spellings)
-        if (lower == spelling.text)
-            return NamedDesign{spelling.design, std::nullopt};
-    if (const auto m = alternativesInName(lower); m && *m >= 3)
-        return NamedDesign{Design::MultipleAfc, m};
+    for (const DesignEntry& entry : designCatalogue()) {
+        if (lower == entry.id)
+            return NamedDesign{entry.design, std::nullopt};
+        for (const std::string_view spelling : entry.spellings)
+            if (lower == spelling)
+                return NamedDesign{entry.design, std::nullopt};
+    }
+    // "3afc": m-AFC with its alternatives in the name.
+    for (const DesignEntry& entry : designCatalogue())
+        if (const auto m = alternativesInName(lower); m && *m >= 3 && entry.takesAlternatives)
+            return NamedDesign{entry.design, m};
     return std::nullopt;
 }
 

@@ -1,11 +1,13 @@
 #include "analysis/designs/design_analysis.h"
 
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/psychometric_function.h"
 #include "analysis/designs/same_different.h"
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/numbers/report_text.h"
+#include "analysis/numbers/whole_count.h"
 
 #include <cmath>
 #include <utility>
@@ -14,8 +16,6 @@ namespace varnelle::analysis {
 
 namespace {
 
-// Counts above this would no longer be whole numbers held exactly, nor their sums.
-constexpr double largestCount = 1e15;
 // Past this the quadrature of m-AFC slows to milliseconds a case.
 constexpr double largestAlternatives = 1000;
 
@@ -24,20 +24,10 @@ DesignProblem problem(DesignField field, const std::string& detail)
     return {field, std::string(designFieldName(field)) + ": " + detail};
 }
 
-// A count as a message shows it: in full when whole, never "1e+09".
-std::string countInMessage(double value)
-{
-    return std::isfinite(value) ? countText(value) : numberInMessage(value);
-}
-
 std::optional<DesignProblem> checkWhole(double value, double least, DesignField field)
 {
-    if (std::isinf(value) && value > 0)
-        return problem(field, "the number is too large; counts go up to 10^15.");
-    if (value > largestCount)
-        return problem(field, countInMessage(value) + " is more than the largest count taken, 10^15.");
-    if (!(value >= least) || std::floor(value) != value)
-        return problem(field, countInMessage(value) + " is not a whole number of " + shortestText(least) + " or more.");
+    if (auto wrong = wholeCountProblem(value, least))
+        return problem(field, *wrong);
     return std::nullopt;
 }
 
@@ -61,7 +51,8 @@ const char* const adviceWithoutTrials =
 // alternatives for the design: m for m-AFC, checked; nothing for the others.
 std::variant<std::optional<int>, DesignProblem> checkAlternatives(Design design, std::optional<double> alternatives)
 {
-    if (design == Design::MultipleAfc) {
+    const DesignEntry& entry = designEntry(design);
+    if (entry.takesAlternatives) {
         if (!alternatives)
             return problem(DesignField::Alternatives,
                 "missing; m-AFC needs the number of alternatives, a whole number of 2 or more.");
@@ -73,7 +64,7 @@ std::variant<std::optional<int>, DesignProblem> checkAlternatives(Design design,
                 DesignField::Alternatives, numberInMessage(m) + " is more than the largest number taken, 1000.");
         return std::optional<int>(static_cast<int>(m));
     }
-    if (alternatives && !(design == Design::TwoAfc && *alternatives == 2))
+    if (alternatives && !(entry.fixedAlternatives && *alternatives == *entry.fixedAlternatives))
         return problem(DesignField::Alternatives,
             "only m-AFC takes a number of alternatives; leave it out for the " + designTitle(design, std::nullopt) +
                 " design.");
@@ -82,9 +73,10 @@ std::variant<std::optional<int>, DesignProblem> checkAlternatives(Design design,
 
 std::optional<DesignProblem> checkModel(Design design, std::optional<SameDifferentModel> model)
 {
-    if (design == Design::SameDifferent && !model)
+    const bool takesModel = designEntry(design).takesModel;
+    if (takesModel && !model)
         return problem(DesignField::Model, "missing; same–different needs a model, independent or differencing.");
-    if (design != Design::SameDifferent && model)
+    if (!takesModel && model)
         return problem(DesignField::Model,
             "only same–different has a model; leave it out for the " + designTitle(design, std::nullopt) + " design.");
     return std::nullopt;
@@ -204,7 +196,8 @@ std::variant<ForcedChoiceCounts, DesignProblem> observeForcedChoice(const Design
             " design."};
 }
 
-DesignOutcome analyseForcedChoice(const DesignCase& input, const DesignOptions& options, std::optional<int> m)
+DesignOutcome analyseForcedChoice(
+    const DesignCase& input, const DesignOptions& options, std::optional<int> m, DesignParts wanted)
 {
     auto observedOrProblem = observeForcedChoice(input);
     if (auto* wrong = std::get_if<DesignProblem>(&observedOrProblem))
@@ -223,6 +216,10 @@ DesignOutcome analyseForcedChoice(const DesignCase& input, const DesignOptions& 
     result.chance = function.chance();
     result.trials = observed.trials;
     std::vector<std::string>& notes = result.notes;
+    if (!wanted.dPrime) {
+        result.usedProportion = observed.raw; // every note below speaks of d′
+        return result;
+    }
 
     if (observed.correct && *observed.correct != std::floor(*observed.correct))
         notes.push_back("The proportion correct " + shortestText(observed.raw.value) + " of " +
@@ -271,7 +268,8 @@ DesignOutcome analyseForcedChoice(const DesignCase& input, const DesignOptions& 
         return result;
     }
     result.dPrimeSe = se;
-    addInterval(result, twoSidedZ(options.confidence));
+    if (wanted.interval)
+        addInterval(result, twoSidedZ(options.confidence));
     return result;
 }
 
@@ -322,7 +320,8 @@ bool isZeroOrOne(const Proportion& rate)
     return rate.value == 0 || rate.complement == 0;
 }
 
-DesignOutcome analyseSameDifferent(const DesignCase& input, const DesignOptions& options, SameDifferentModel model)
+DesignOutcome analyseSameDifferent(
+    const DesignCase& input, const DesignOptions& options, SameDifferentModel model, DesignParts wanted)
 {
     auto observedOrProblem = observeSameDifferent(input);
     if (auto* wrong = std::get_if<DesignProblem>(&observedOrProblem))
@@ -332,12 +331,12 @@ DesignOutcome analyseSameDifferent(const DesignCase& input, const DesignOptions&
     const double sameTrials = counts.falseAlarms + counts.correctRejections;
 
     DesignResult result;
-    result.design = Design::SameDifferent;
+    result.design = input.design;
     result.model = model;
     result.options = options;
     result.trials = differentTrials + sameTrials;
     result.proportionCorrect = (counts.hits + counts.correctRejections) / *result.trials;
-    result.chance = 0.5;
+    result.chance = designChance(input.design, std::nullopt);
     std::vector<std::string>& notes = result.notes;
 
     std::vector<std::string> changes;
@@ -345,9 +344,11 @@ DesignOutcome analyseSameDifferent(const DesignCase& input, const DesignOptions&
         counts.hits, differentTrials, options.correction, "hit rate", "(hits + 0.5)/(different trials + 1)", changes);
     const Proportion falseAlarm = corrected(counts.falseAlarms, sameTrials, options.correction, "false alarm rate",
         "(false alarms + 0.5)/(same trials + 1)", changes);
-    noteCorrection(options.correction, changes, notes);
     result.hitRate = hit;
     result.falseAlarmRate = falseAlarm;
+    if (!wanted.dPrime)
+        return result; // every note below speaks of d′
+    noteCorrection(options.correction, changes, notes);
 
     const bool raw = options.correction == Correction::None;
     const std::string hitText = describeRate("hit rate", hit, counts.hits, differentTrials, raw);
@@ -382,34 +383,14 @@ DesignOutcome analyseSameDifferent(const DesignCase& input, const DesignOptions&
         notes.emplace_back("The standard error of d′ is too large to compute for rates this close to 0 or 1.");
         return result;
     }
-    addInterval(result, twoSidedZ(options.confidence));
+    if (wanted.interval)
+        addInterval(result, twoSidedZ(options.confidence));
     return result;
 }
 
 } // namespace
 
-std::string designTitle(Design design, std::optional<int> alternatives)
-{
-    switch (design) {
-    case Design::TwoAfc:
-        return "2-AFC";
-    case Design::MultipleAfc:
-        return alternatives ? std::to_string(*alternatives) + "-AFC" : "m-AFC";
-    case Design::Triangle:
-        return "triangle";
-    case Design::DuoTrio:
-        return "duo-trio";
-    case Design::Tetrad:
-        return "tetrad";
-    case Design::Abx:
-        return "ABX";
-    case Design::SameDifferent:
-        break;
-    }
-    return "same–different";
-}
-
-DesignOutcome analyseDesign(const DesignCase& input, const DesignOptions& options)
+DesignOutcome analyseDesign(const DesignCase& input, const DesignOptions& options, DesignParts wanted)
 {
     if (!(options.confidence > 0 && options.confidence < 1))
         return problem(DesignField::Confidence,
@@ -419,9 +400,9 @@ DesignOutcome analyseDesign(const DesignCase& input, const DesignOptions& option
         return *wrong;
     if (auto wrong = checkModel(input.design, input.model))
         return *wrong;
-    if (input.design == Design::SameDifferent)
-        return analyseSameDifferent(input, options, *input.model);
-    return analyseForcedChoice(input, options, std::get<std::optional<int>>(alternatives));
+    if (designEntry(input.design).takesModel)
+        return analyseSameDifferent(input, options, *input.model, wanted);
+    return analyseForcedChoice(input, options, std::get<std::optional<int>>(alternatives), wanted);
 }
 
 std::variant<Proportion, DesignProblem> plannedProportionCorrect(
@@ -434,7 +415,7 @@ std::variant<Proportion, DesignProblem> plannedProportionCorrect(
         return *wrong;
     if (auto wrong = checkModel(design, model))
         return *wrong;
-    if (design == Design::SameDifferent)
+    if (designEntry(design).takesModel)
         return sameDifferentBestProportionCorrect(*model, dPrime);
     return PsychometricFunction(design, std::get<std::optional<int>>(m).value_or(2)).at(dPrime);
 }

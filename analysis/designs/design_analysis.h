@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/designs/design.h"
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/proportion.h"
 #include "analysis/two_by_two/analysis_result.h"
 #include "analysis/two_by_two/case_input.h"
@@ -58,13 +59,22 @@ struct DesignResult {
 
 using DesignOutcome = std::variant<DesignResult, DesignProblem>;
 
+// The parts of a result a caller wants, so that what it leaves out leaves no
+// note behind: without d′, the proportions and chance alone (while a
+// correction cannot be applied); without the interval, d′ and its standard
+// error (while a confidence level cannot be used).
+struct DesignParts {
+    bool dPrime = true;
+    bool interval = true;
+};
+
 // d′ of one case with its standard error and interval, or the problem with
 // the input: a count that is negative, not whole or above 10^15; no trials;
 // more correct than trials; alternatives missing, not whole or below 2; a
 // same–different case without a model; counts that belong to another
 // design; a confidence outside (0, 1); a correction without trials.
 // Safe to call from many threads at once.
-DesignOutcome analyseDesign(const DesignCase& input, const DesignOptions& options);
+DesignOutcome analyseDesign(const DesignCase& input, const DesignOptions& options, DesignParts wanted = {});
 
 // The proportion correct a design gives at this d′ ≥ 0, for planning: Pc(d′)
 // and 1 − Pc(d′); for same–different the best an observer can do with as
@@ -72,9 +82,5 @@ DesignOutcome analyseDesign(const DesignCase& input, const DesignOptions& option
 // same–different.
 std::variant<Proportion, DesignProblem> plannedProportionCorrect(
     Design design, std::optional<double> alternatives, std::optional<SameDifferentModel> model, double dPrime);
-
-// "2-AFC", "4-AFC", "triangle", "duo-trio", "tetrad", "ABX", "same–different":
-// how a sentence names the design.
-std::string designTitle(Design design, std::optional<int> alternatives);
 
 } // namespace varnelle::analysis

@@ -1,5 +1,7 @@
 #include "analysis/designs/design_batch.h"
 
+#include "analysis/designs/design_catalogue.h"
+#include "analysis/designs/design_exports.h"
 #include "analysis/designs/design_reading.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/numbers/report_text.h"
@@ -52,9 +54,7 @@ std::optional<std::string> DesignBatch::bind(HeaderBinding& header)
 
 const std::vector<std::string>& DesignBatch::resultColumns() const
 {
-    static const std::vector<std::string> names{"correction", "confidence", "observed_proportion_correct",
-        "used_proportion_correct", "chance", "d_prime", "d_prime_se", "d_prime_ci_low", "d_prime_ci_high", "notes"};
-    return names;
+    return designResultColumns();
 }
 
 std::vector<std::size_t> DesignBatch::numberColumns() const
@@ -101,19 +101,7 @@ RowOutcome DesignBatch::analyseRow(
     if (!reading.note.empty())
         result.notes.insert(result.notes.begin(), std::string(reading.note));
 
-    row.text(correctionName(options_.correction));
-    row.number(options_.confidence);
-    row.number(result.proportionCorrect);
-    if (result.design == Design::SameDifferent)
-        row.empty();
-    else
-        row.number(result.usedProportion.value);
-    row.number(result.chance);
-    row.number(result.dPrime);
-    row.number(result.dPrimeSe);
-    row.number(result.dPrimeCi ? std::optional(result.dPrimeCi->low) : std::nullopt);
-    row.number(result.dPrimeCi ? std::optional(result.dPrimeCi->high) : std::nullopt);
-    row.text(joinedNotes(result.notes));
+    writeDesignCells(row, result);
     if (!result.dPrime)
         return {{}, NoDPrime};
     if (*result.dPrime == 0 && !result.dPrimeSe)

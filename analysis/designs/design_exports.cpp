@@ -1,6 +1,8 @@
 #include "analysis/designs/design_exports.h"
 
+#include "analysis/files/batch.h"
 #include "analysis/files/json_writer.h"
+#include "analysis/files/table_writer.h"
 #include "analysis/numbers/number_format.h"
 
 #include <type_traits>
@@ -9,28 +11,37 @@ namespace varnelle::analysis {
 
 namespace {
 
-void writeInput(JsonWriter& json, const DesignCase& input)
+// The numbers of a case that were given, by their key and column names.
+std::vector<std::pair<const char*, double>> givenNumbers(const DesignCase& input)
 {
-    json.beginObject();
     const std::pair<const char*, const std::optional<double>*> numbers[] = {{"correct", &input.correct},
         {"trials", &input.trials}, {"proportion_correct", &input.proportionCorrect}, {"hits", &input.hits},
         {"misses", &input.misses}, {"false_alarms", &input.falseAlarms},
         {"correct_rejections", &input.correctRejections}};
-    for (const auto& [key, value] : numbers)
-        if (*value) {
-            json.key(key);
-            // A count as a count, 1000000000 and not 1e+09; a proportion as it is.
-            if (const auto whole = wholeNumber(**value))
-                json.integer(*whole);
-            else
-                json.number(**value);
-        }
+    std::vector<std::pair<const char*, double>> given;
+    for (const auto& [name, value] : numbers)
+        if (*value)
+            given.emplace_back(name, **value);
+    return given;
+}
+
+void writeInput(JsonWriter& json, const DesignCase& input)
+{
+    json.beginObject();
+    for (const auto& [key, value] : givenNumbers(input)) {
+        json.key(key);
+        // A count as a count, 1000000000 and not 1e+09; a proportion as it is.
+        if (const auto whole = wholeNumber(value))
+            json.integer(*whole);
+        else
+            json.number(value);
+    }
     json.endObject();
 }
 
 std::string inputText(const DesignCase& input)
 {
-    if (input.design == Design::SameDifferent)
+    if (designEntry(input.design).takesModel)
         return counted(input.hits.value_or(0), "hit", "hits") + ", " +
             counted(input.misses.value_or(0), "miss", "misses") + ", " +
             counted(input.falseAlarms.value_or(0), "false alarm", "false alarms") + ", " +
@@ -56,11 +67,11 @@ void writeDesignKeys(
 {
     json.key("design");
     json.string(designName(design));
-    if (design == Design::MultipleAfc) {
+    if (designEntry(design).takesAlternatives) {
         json.key("alternatives");
         json.integer(alternatives.value_or(0));
     }
-    if (design == Design::SameDifferent) {
+    if (designEntry(design).takesModel) {
         json.key("model");
         if (model)
             json.string(modelName(*model));
@@ -99,6 +110,55 @@ std::string designJson(const DesignCase& input, const DesignResult& result)
     return out + "\n";
 }
 
+const std::vector<std::string>& designResultColumns()
+{
+    static const std::vector<std::string> names{"correction", "confidence", "observed_proportion_correct",
+        "used_proportion_correct", "chance", "d_prime", "d_prime_se", "d_prime_ci_low", "d_prime_ci_high", "notes"};
+    return names;
+}
+
+void writeDesignCells(RowWriter& row, const DesignResult& result)
+{
+    row.text(correctionName(result.options.correction));
+    row.number(result.options.confidence);
+    row.number(result.proportionCorrect);
+    if (designEntry(result.design).takesModel)
+        row.empty(); // two rates, not one proportion
+    else
+        row.number(result.usedProportion.value);
+    row.number(result.chance);
+    row.number(result.dPrime);
+    row.number(result.dPrimeSe);
+    row.number(result.dPrimeCi ? std::optional(result.dPrimeCi->low) : std::nullopt);
+    row.number(result.dPrimeCi ? std::optional(result.dPrimeCi->high) : std::nullopt);
+    row.text(joinedNotes(result.notes));
+}
+
+std::string designCsv(const DesignCase& input, const DesignResult& result)
+{
+    std::vector<std::pair<std::string, std::string>> columns{{"design", designName(input.design)}};
+    if (designEntry(input.design).takesAlternatives && input.alternatives)
+        columns.emplace_back("alternatives", shortestText(*input.alternatives));
+    if (input.model)
+        columns.emplace_back("model", modelName(*input.model));
+    for (const auto& [name, value] : givenNumbers(input))
+        columns.emplace_back(name, countText(value));
+    return oneRowTable(columns, designResultColumns(), [&](RowWriter& row) { writeDesignCells(row, result); });
+}
+
+std::string designExport(const DesignCase& input, const DesignResult& result, ResultFormat format)
+{
+    switch (format) {
+    case ResultFormat::Text:
+        return designReport(input, result, ReportDigits{});
+    case ResultFormat::Json:
+        return designJson(input, result);
+    case ResultFormat::Csv:
+        break;
+    }
+    return designCsv(input, result);
+}
+
 std::string designReport(const DesignCase& input, const DesignResult& result, ReportDigits digits)
 {
     std::string text = alignedTable({
@@ -113,7 +173,7 @@ std::string designReport(const DesignCase& input, const DesignResult& result, Re
         {"proportion correct", rounded(result.proportionCorrect, digits)},
         {"chance", rounded(result.chance, digits)},
     };
-    if (result.design != Design::SameDifferent && result.usedProportion.value != result.proportionCorrect)
+    if (!designEntry(result.design).takesModel && result.usedProportion.value != result.proportionCorrect)
         rows.push_back({"used proportion correct", rounded(result.usedProportion.value, digits)});
     std::vector<std::string> dPrime{
         "d′", roundedOrAbsent(result.dPrime, digits), intervalText(result.dPrimeCi, digits)};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace varnelle::analysis {
 
@@ -27,10 +28,22 @@ struct DesignTexts {
 };
 
 // Reads the names and numbers (by the program's number rule, "." in every
-// locale, or as the style says). Ranges and which fields belong to which design are checked by
+// locale, or as the style says; the proportion correct also as a percent,
+// and a number correct given as a percent as the proportion correct).
+// Ranges and which fields belong to which design are checked by
 // analyseDesign(). A design named with its alternatives ("4afc") and an
 // alternatives field that says otherwise is a problem.
 std::variant<DesignCase, DesignProblem> readDesignCase(const DesignTexts& texts, NumberStyle style = {});
+
+// The same, each field read on its own, so that a window can mark every
+// entry that cannot be read: the case as far as it could be read, and each
+// problem in the order readDesignCase() would meet them.
+struct DesignFields {
+    DesignCase input;
+    std::vector<DesignProblem> problems;
+    bool percentCorrect = false; // the number correct was a percent: the proportion correct
+};
+DesignFields readDesignFields(const DesignTexts& texts, NumberStyle style = {});
 
 struct DesignOptionTexts {
     std::string correction = "none";

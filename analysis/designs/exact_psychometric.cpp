@@ -1,5 +1,6 @@
 #include "analysis/designs/exact_psychometric.h"
 
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/no_throw_policy.h"
 #include "analysis/numbers/normal_distribution.h"
 
@@ -57,7 +58,7 @@ double notAllBelow(double t, double n)
 
 // m-AFC with x = y + d′: 1 − Pc = ∫ φ(y) [1 − Φ(y + d′)^(m−1)] dy. For a large
 // d′ the integrand's mass sits near y = −d′/2.
-double multipleAfcIncorrect(int m, double d)
+double manyAfcIncorrect(int m, double d)
 {
     const double n = m - 1;
     return integrateLine([&](double y) { return normalDensity(y) * notAllBelow(y + d, n); }, -d / 2);
@@ -65,50 +66,12 @@ double multipleAfcIncorrect(int m, double d)
 
 // dPc/dd′ = (m−1) ∫ φ(y) φ(y + d′) Φ(y + d′)^(m−2) dy, with
 // φ(y) φ(y + d′) = e^(−d′²/4) e^(−u²) / 2π for u = y + d′/2.
-double multipleAfcSlope(int m, double d)
+double manyAfcSlope(int m, double d)
 {
     const double n = m - 2;
     const double integral =
         integrateLine([&](double u) { return std::exp(-u * u) * std::pow(normalCdf(u + d / 2), n); }, 0.0);
     return (m - 1) * std::exp(-d * d / 4) / (2 * std::numbers::pi) * integral;
-}
-
-// Triangle, with μ = d′√(2/3): 1 − Pc = 2 ∫₀^∞ [Φ(x√3 − μ) − Φ(−x√3 − μ)] φ(x) dx,
-// the complement of Ennis's integrand inside the same integral (2 ∫₀^∞ φ = 1).
-double triangleIncorrect(double d)
-{
-    const double mu = d * sqrtTwoThirds;
-    const auto f = [&](double x) { return 2 * normalBetween(-x * sqrt3 - mu, x * sqrt3 - mu) * normalDensity(x); };
-    return integrateHalfLine(f, sqrt3 * mu / 4);
-}
-
-// dPc/dd′ = 2√(2/3) ∫₀^∞ [φ(μ − x√3) − φ(μ + x√3)] φ(x) dx.
-double triangleSlope(double d)
-{
-    const double mu = d * sqrtTwoThirds;
-    const auto f = [&](double x) {
-        return -normalDensity(mu - x * sqrt3) * std::expm1(-2 * sqrt3 * x * mu) * normalDensity(x);
-    };
-    return 2 * sqrtTwoThirds * integrateHalfLine(f, sqrt3 * mu / 4);
-}
-
-// Tetrad: 1 − Pc = 2 ∫ φ(z) Φ(z − d′) [2 Φ(z) − Φ(z − d′)] dz, with no
-// cancellation anywhere; the mass moves to z = d′/2 as d′ grows.
-double tetradIncorrect(double d)
-{
-    const auto f = [&](double z) {
-        const double lower = normalCdf(z - d);
-        return 2 * normalDensity(z) * lower * (2 * normalCdf(z) - lower);
-    };
-    return integrateLine(f, d / 2);
-}
-
-// dPc/dd′ = 4 ∫ φ(z) φ(z − d′) [Φ(z) − Φ(z − d′)] dz, with
-// φ(z) φ(z − d′) = e^(−d′²/4) e^(−u²) / 2π for u = z − d′/2.
-double tetradSlope(double d)
-{
-    const auto f = [&](double u) { return std::exp(-u * u) * normalBetween(u - d / 2, u + d / 2); };
-    return 4 * std::exp(-d * d / 4) / (2 * std::numbers::pi) * integrateLine(f, 0.0);
 }
 
 // Designs whose Pc = Φ(a)Φ(b) + Φ(−a)Φ(−b), for a = d′·ka and b = d′·kb:
@@ -141,48 +104,92 @@ double normalBetween(double lower, double upper)
 
 double exactIncorrect(Design design, int alternatives, double dPrime)
 {
-    switch (design) {
-    case Design::TwoAfc:
-        return normalUpperTail(dPrime / std::numbers::sqrt2);
-    case Design::MultipleAfc:
-        if (alternatives == 2)
-            return normalUpperTail(dPrime / std::numbers::sqrt2);
-        return multipleAfcIncorrect(alternatives, dPrime);
-    case Design::Triangle:
-        return triangleIncorrect(dPrime);
-    case Design::DuoTrio:
-        return productIncorrect(dPrime, 1 / std::numbers::sqrt2, 1 / sqrt6);
-    case Design::Tetrad:
-        return tetradIncorrect(dPrime);
-    case Design::Abx:
-        return productIncorrect(dPrime, 1 / std::numbers::sqrt2, 0.5);
-    case Design::SameDifferent:
-        break;
-    }
-    return std::nan("");
+    const DesignEntry& entry = designEntry(design);
+    return entry.incorrect ? entry.incorrect(alternatives, dPrime) : std::nan("");
 }
 
 double exactSlope(Design design, int alternatives, double dPrime)
 {
-    switch (design) {
-    case Design::TwoAfc:
-        return normalDensity(dPrime / std::numbers::sqrt2) / std::numbers::sqrt2;
-    case Design::MultipleAfc:
-        if (alternatives == 2)
-            return normalDensity(dPrime / std::numbers::sqrt2) / std::numbers::sqrt2;
-        return multipleAfcSlope(alternatives, dPrime);
-    case Design::Triangle:
-        return triangleSlope(dPrime);
-    case Design::DuoTrio:
-        return productSlope(dPrime, 1 / std::numbers::sqrt2, 1 / sqrt6);
-    case Design::Tetrad:
-        return tetradSlope(dPrime);
-    case Design::Abx:
-        return productSlope(dPrime, 1 / std::numbers::sqrt2, 0.5);
-    case Design::SameDifferent:
-        break;
-    }
-    return std::nan("");
+    const DesignEntry& entry = designEntry(design);
+    return entry.slope ? entry.slope(alternatives, dPrime) : std::nan("");
+}
+
+double twoAfcIncorrect(int, double dPrime)
+{
+    return normalUpperTail(dPrime / std::numbers::sqrt2);
+}
+
+double twoAfcSlope(int, double dPrime)
+{
+    return normalDensity(dPrime / std::numbers::sqrt2) / std::numbers::sqrt2;
+}
+
+double multipleAfcIncorrect(int alternatives, double dPrime)
+{
+    return alternatives == 2 ? twoAfcIncorrect(2, dPrime) : manyAfcIncorrect(alternatives, dPrime);
+}
+
+double multipleAfcSlope(int alternatives, double dPrime)
+{
+    return alternatives == 2 ? twoAfcSlope(2, dPrime) : manyAfcSlope(alternatives, dPrime);
+}
+
+// Triangle, with μ = d′√(2/3): 1 − Pc = 2 ∫₀^∞ [Φ(x√3 − μ) − Φ(−x√3 − μ)] φ(x) dx,
+// the complement of Ennis's integrand inside the same integral (2 ∫₀^∞ φ = 1).
+double triangleIncorrect(int, double d)
+{
+    const double mu = d * sqrtTwoThirds;
+    const auto f = [&](double x) { return 2 * normalBetween(-x * sqrt3 - mu, x * sqrt3 - mu) * normalDensity(x); };
+    return integrateHalfLine(f, sqrt3 * mu / 4);
+}
+
+// dPc/dd′ = 2√(2/3) ∫₀^∞ [φ(μ − x√3) − φ(μ + x√3)] φ(x) dx.
+double triangleSlope(int, double d)
+{
+    const double mu = d * sqrtTwoThirds;
+    const auto f = [&](double x) {
+        return -normalDensity(mu - x * sqrt3) * std::expm1(-2 * sqrt3 * x * mu) * normalDensity(x);
+    };
+    return 2 * sqrtTwoThirds * integrateHalfLine(f, sqrt3 * mu / 4);
+}
+
+double duoTrioIncorrect(int, double dPrime)
+{
+    return productIncorrect(dPrime, 1 / std::numbers::sqrt2, 1 / sqrt6);
+}
+
+double duoTrioSlope(int, double dPrime)
+{
+    return productSlope(dPrime, 1 / std::numbers::sqrt2, 1 / sqrt6);
+}
+
+// Tetrad: 1 − Pc = 2 ∫ φ(z) Φ(z − d′) [2 Φ(z) − Φ(z − d′)] dz, with no
+// cancellation anywhere; the mass moves to z = d′/2 as d′ grows.
+double tetradIncorrect(int, double d)
+{
+    const auto f = [&](double z) {
+        const double lower = normalCdf(z - d);
+        return 2 * normalDensity(z) * lower * (2 * normalCdf(z) - lower);
+    };
+    return integrateLine(f, d / 2);
+}
+
+// dPc/dd′ = 4 ∫ φ(z) φ(z − d′) [Φ(z) − Φ(z − d′)] dz, with
+// φ(z) φ(z − d′) = e^(−d′²/4) e^(−u²) / 2π for u = z − d′/2.
+double tetradSlope(int, double d)
+{
+    const auto f = [&](double u) { return std::exp(-u * u) * normalBetween(u - d / 2, u + d / 2); };
+    return 4 * std::exp(-d * d / 4) / (2 * std::numbers::pi) * integrateLine(f, 0.0);
+}
+
+double abxIncorrect(int, double dPrime)
+{
+    return productIncorrect(dPrime, 1 / std::numbers::sqrt2, 0.5);
+}
+
+double abxSlope(int, double dPrime)
+{
+    return productSlope(dPrime, 1 / std::numbers::sqrt2, 0.5);
 }
 
 } // namespace varnelle::analysis

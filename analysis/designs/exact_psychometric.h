@@ -24,6 +24,21 @@ namespace varnelle::analysis {
 double exactIncorrect(Design design, int alternatives, double dPrime);
 double exactSlope(Design design, int alternatives, double dPrime);
 
+// Each design's 1 − Pc(d′) and dPc/dd′, as its catalogue entry names them;
+// alternatives count only for m-AFC.
+double twoAfcIncorrect(int alternatives, double dPrime);
+double twoAfcSlope(int alternatives, double dPrime);
+double multipleAfcIncorrect(int alternatives, double dPrime);
+double multipleAfcSlope(int alternatives, double dPrime);
+double triangleIncorrect(int alternatives, double dPrime);
+double triangleSlope(int alternatives, double dPrime);
+double duoTrioIncorrect(int alternatives, double dPrime);
+double duoTrioSlope(int alternatives, double dPrime);
+double tetradIncorrect(int alternatives, double dPrime);
+double tetradSlope(int alternatives, double dPrime);
+double abxIncorrect(int alternatives, double dPrime);
+double abxSlope(int alternatives, double dPrime);
+
 // Φ(upper) − Φ(lower) for lower ≤ upper, without the cancellation of two
 // nearly equal tails.
 double normalBetween(double lower, double upper);

@@ -1,5 +1,6 @@
 #include "analysis/designs/psychometric_function.h"
 
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/exact_psychometric.h"
 #include "analysis/designs/falling_root.h"
 #include "analysis/designs/psychometric_table.h"
@@ -10,33 +11,16 @@
 
 namespace varnelle::analysis {
 
-namespace {
-
-bool isTwoAfc(Design design, int alternatives)
-{
-    return design == Design::TwoAfc || (design == Design::MultipleAfc && alternatives == 2);
-}
-
-} // namespace
-
 PsychometricFunction::PsychometricFunction(Design design, int alternatives)
     : design_(design)
-    , alternatives_(design == Design::MultipleAfc ? alternatives : 0)
+    , alternatives_(designEntry(design).takesAlternatives ? alternatives : 0)
     , table_(psychometricTable(design, alternatives))
 {
 }
 
 double PsychometricFunction::chance() const
 {
-    switch (design_) {
-    case Design::MultipleAfc:
-        return 1.0 / alternatives_;
-    case Design::Triangle:
-    case Design::Tetrad:
-        return 1.0 / 3;
-    default:
-        return 0.5;
-    }
+    return designChance(design_, alternatives_ > 0 ? std::optional(alternatives_) : std::nullopt);
 }
 
 Proportion PsychometricFunction::at(double dPrime) const
@@ -62,8 +46,9 @@ std::optional<double> PsychometricFunction::dPrimeFor(const Proportion& correct)
         return 0.0;
     if (incorrect <= 0)
         return std::nullopt;
-    if (isTwoAfc(design_, alternatives_))
-        return std::numbers::sqrt2 * normalQuantile(correct.value, incorrect); // Pc = Φ(d′/√2)
+    if (const auto closed = designEntry(design_).closedInverse)
+        if (const auto dPrime = closed(alternatives_, correct))
+            return dPrime;
 
     double low = 0;
     if (table_) {

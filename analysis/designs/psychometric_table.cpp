@@ -1,5 +1,6 @@
 #include "analysis/designs/psychometric_table.h"
 
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/exact_psychometric.h"
 #include "analysis/designs/no_throw_policy.h"
 
@@ -22,7 +23,7 @@ constexpr double furthestEnd = 64; // never reached: 1 − Pc is below 1e-8 by d
 } // namespace
 
 PsychometricTable::PsychometricTable(Design design, int alternatives)
-    : norm_(design == Design::Tetrad ? std::numbers::sqrt2 : 1.0)
+    : norm_(designEntry(design).tableNorm)
 {
     const auto incorrect = [&](double d) { return exactIncorrect(design, alternatives, d); };
     const auto slope = [&](double d) { return exactSlope(design, alternatives, d); };
@@ -86,29 +87,29 @@ double PsychometricTable::slopeErrorBound() const
 
 const PsychometricTable* psychometricTable(Design design, int alternatives)
 {
-    switch (design) {
-    case Design::Triangle: {
-        static const PsychometricTable triangle(Design::Triangle, 3);
-        return &triangle;
-    }
-    case Design::Tetrad: {
-        static const PsychometricTable tetrad(Design::Tetrad, 4);
-        return &tetrad;
-    }
-    case Design::MultipleAfc: {
+    const DesignEntry& entry = designEntry(design);
+    if (!entry.tabulated)
+        return nullptr;
+    if (entry.takesAlternatives) {
         if (alternatives < 3 || alternatives > largestTabulatedAlternatives)
             return nullptr;
         constexpr std::size_t count = largestTabulatedAlternatives - 2;
         static std::array<std::once_flag, count> made;
         static std::array<std::unique_ptr<const PsychometricTable>, count> tables;
         const auto index = static_cast<std::size_t>(alternatives - 3);
-        std::call_once(made[index],
-            [&] { tables[index] = std::make_unique<const PsychometricTable>(Design::MultipleAfc, alternatives); });
+        std::call_once(
+            made[index], [&] { tables[index] = std::make_unique<const PsychometricTable>(design, alternatives); });
         return tables[index].get();
     }
-    default:
+    // One table a design, made on first use, by its place in the catalogue.
+    constexpr std::size_t most = 32;
+    static std::array<std::once_flag, most> made;
+    static std::array<std::unique_ptr<const PsychometricTable>, most> tables;
+    const auto index = static_cast<std::size_t>(&entry - designCatalogue().data());
+    if (index >= most)
         return nullptr;
-    }
+    std::call_once(made[index], [&] { tables[index] = std::make_unique<const PsychometricTable>(design, 0); });
+    return tables[index].get();
 }
 
 } // namespace varnelle::analysis

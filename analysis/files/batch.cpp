@@ -223,6 +223,28 @@ std::vector<std::string> outputColumnNames(
     return names;
 }
 
+std::string oneRowTable(const std::vector<std::pair<std::string, std::string>>& inputs,
+    const std::vector<std::string>& resultColumns, const std::function<void(RowWriter&)>& writeResults,
+    TableFormat format)
+{
+    std::vector<std::string> inputNames;
+    for (const auto& input : inputs)
+        inputNames.push_back(input.first);
+    std::vector<std::string> results = resultColumns;
+    results.emplace_back("error");
+    const std::vector<std::string> names = outputColumnNames(inputNames, results);
+    const TableLayout layout(format, names, std::vector<bool>(names.size(), true));
+    std::string text = layout.header();
+    RowWriter row(layout, text);
+    for (const auto& input : inputs)
+        row.text(input.second);
+    writeResults(row);
+    row.emptyUntil(names.size() - 1);
+    row.text({});
+    row.finish();
+    return text;
+}
+
 namespace {
 
 // The header as the kind finds its columns in it: a line that names none

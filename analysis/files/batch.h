@@ -102,6 +102,15 @@ struct BatchSummary {
 std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream& out, BatchKind& kind,
     const BatchSettings& settings, const BatchStart& start = {}, const BatchProgress& progress = {});
 
+// The table runBatch() writes for a file of one row whose cells are these
+// texts under these names, from a result already found: the input columns,
+// the result columns written by writeResults (as the kind's analyseRow()
+// writes them), and an empty error column. So that an export of one case
+// is byte for byte the batch's, without analysing it again.
+std::string oneRowTable(const std::vector<std::pair<std::string, std::string>>& inputs,
+    const std::vector<std::string>& resultColumns, const std::function<void(RowWriter&)>& writeResults,
+    TableFormat format = TableFormat::Csv);
+
 // The output's column names: the input's names as they are, then the
 // results', then "error". A name that would appear a second time, compared
 // folded, gets the first free suffix of "_2", "_3"…, so that the program's

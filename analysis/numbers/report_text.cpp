@@ -13,16 +13,19 @@ std::string rounded(double value, ReportDigits digits)
 {
     if (std::isinf(value))
         return value > 0 ? "∞" : "−∞";
-    if (digits.full)
-        return shortestText(value == 0 ? 0.0 : value);
-    char buffer[400];
-    const auto [end, ec] =
-        doubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits.places);
-    if (ec != std::errc())
-        return shortestText(value);
-    std::string text(buffer, end);
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1); // a negative number that rounds to zero
+    std::string text;
+    if (digits.full) {
+        text = shortestText(value == 0 ? 0.0 : value);
+    } else {
+        char buffer[400];
+        const auto [end, ec] =
+            doubleToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits.places);
+        text = ec == std::errc() ? std::string(buffer, end) : shortestText(value);
+        if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+            text.erase(0, 1); // a negative number that rounds to zero
+    }
+    if (digits.minus == MinusSign::True && !text.empty() && text.front() == '-')
+        text.replace(0, 1, "−");
     return text;
 }
 

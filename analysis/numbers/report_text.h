@@ -9,14 +9,26 @@
 
 namespace varnelle::analysis {
 
-// How many decimal places a readable report gives its numbers.
+// The sign a negative number is written with. A report, like every file a
+// program may read back, keeps the ASCII hyphen-minus; what a person only
+// reads (the workbench's tables and pictures) has the true minus sign, U+2212.
+enum class MinusSign { Hyphen, True };
+
+// How many decimal places a readable text gives its numbers, and its minus sign.
 struct ReportDigits {
     int places = 4;
     bool full = false; // shortest round-trip form instead
+    MinusSign minus = MinusSign::Hyphen;
 };
 
-// A number as a report shows it: rounded to the places asked for, or in
-// shortest round-trip form; infinity as "∞", and never "-0".
+// The digits of the workbench's tables and pictures: four places, the true
+// minus sign; and of their tooltips, every digit.
+inline constexpr ReportDigits displayDigits{4, false, MinusSign::True};
+inline constexpr ReportDigits displayFullDigits{0, true, MinusSign::True};
+
+// A number as a report or a table shows it: rounded to the places asked for
+// (an exact tie to the even digit), or in shortest round-trip form; infinity
+// as "∞" and "−∞". A value that rounds to zero is "0.0000", never "-0.0000".
 std::string rounded(double value, ReportDigits digits);
 
 // A p value as a report shows it: rounded as rounded() rounds, and one too

@@ -1,6 +1,7 @@
 #include "analysis/roc/rating_batch.h"
 
 #include "analysis/files/csv_reader.h"
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/roc/rating_exports.h"
 
@@ -162,10 +163,10 @@ RowOutcome RatingBatch::analyseRow(
             const std::string& cell = fields[columns[k]];
             if (isEmptyCell(cell))
                 return {columnName(signal, k + 1) + " is empty; give every count, 0 for a category without trials."};
-            const auto value = readNumberText(cell, reading.style);
+            const auto value = readEntryNumber(cell, EntryKind::Count, reading.style);
             if (const auto* problem = std::get_if<std::string>(&value))
                 return {columnName(signal, k + 1) + ": " + *problem};
-            counts.push_back(std::get<double>(value));
+            counts.push_back(std::get<EntryNumber>(value).value);
         }
     }
     const auto outcome = analyseRatings(table, confidence_);

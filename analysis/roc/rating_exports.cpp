@@ -1,9 +1,11 @@
 #include "analysis/roc/rating_exports.h"
 
+#include "analysis/files/batch.h"
 #include "analysis/files/json_writer.h"
 #include "analysis/files/table_writer.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/report_text.h"
+#include "analysis/roc/roc_measures.h"
 
 #include <initializer_list>
 #include <type_traits>
@@ -204,6 +206,31 @@ void writeRatingCells(RowWriter& row, const RatingAnalysis& analysis)
     });
 }
 
+std::string ratingCsv(const RatingTable& table, const RatingAnalysis& analysis)
+{
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (const bool signal : {true, false}) {
+        const std::vector<double>& counts = signal ? table.signal : table.noise;
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            columns.emplace_back((signal ? "signal_" : "noise_") + std::to_string(i + 1), shortestText(counts[i]));
+    }
+    return oneRowTable(columns, ratingResultColumns(), [&](RowWriter& row) { writeRatingCells(row, analysis); });
+}
+
+std::string ratingExport(
+    const RatingTable& table, const RatingAnalysis& analysis, double confidence, ResultFormat format)
+{
+    switch (format) {
+    case ResultFormat::Text:
+        return ratingReport(table, analysis, confidence);
+    case ResultFormat::Json:
+        return ratingJson(analysis);
+    case ResultFormat::Csv:
+        break;
+    }
+    return ratingCsv(table, analysis);
+}
+
 std::string ratingReport(
     const RatingTable& table, const RatingAnalysis& analysis, double confidence, ReportDigits digits)
 {
@@ -237,18 +264,11 @@ std::string ratingReport(
     const auto& u = analysis.unequalVariance;
     const auto& e = analysis.equalVariance;
     const auto number = [&](const std::optional<double>& value) { return roundedOrAbsent(value, digits); };
-    std::vector<std::vector<std::string>> measures{{"Measure", "value", percent + " interval", "standard error"},
-        {"AUC (empirical)", number(analysis.empirical.auc), intervalText(analysis.empirical.ci, digits),
-            number(analysis.empirical.se)}};
-    if (u) {
-        measures.push_back({"a (unequal variance)", number(u->a), absentMark, number(u->aSe)});
-        measures.push_back({"b (unequal variance)", number(u->b), absentMark, number(u->bSe)});
-        measures.push_back({"A_z (unequal variance)", number(u->az), intervalText(u->azCi, digits), number(u->azSe)});
-        measures.push_back({"d_a (unequal variance)", number(u->dA), intervalText(u->dACi, digits), number(u->dASe)});
-    }
-    if (e)
-        measures.push_back(
-            {"d′ (equal variance)", number(e->dPrime), intervalText(e->dPrimeCi, digits), number(e->dPrimeSe)});
+    std::vector<std::vector<std::string>> measures{{"Measure", "value", percent + " interval", "standard error"}};
+    for (const RatingMeasureRow& row : ratingMeasureRows(analysis))
+        if (row.value) // a fit the table does not allow has no rows
+            measures.push_back({std::string(row.name), number(row.value), intervalText(row.interval, digits),
+                number(row.standardError)});
     text += '\n';
     text += alignedTable(measures);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/files/result_format.h"
 #include "analysis/numbers/report_text.h"
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/roc/rating_table.h"
@@ -31,6 +32,16 @@ const std::vector<std::string>& ratingResultColumns();
 
 // This analysis in those columns; absent values empty, notes joined by "; ".
 void writeRatingCells(RowWriter& row, const RatingAnalysis& analysis);
+
+// The table `varnelle-cli ratings batch` writes for a file of this one
+// table, from its analysis already found: the counts signal_1 … noise_K, the
+// result columns and an empty error column.
+std::string ratingCsv(const RatingTable& table, const RatingAnalysis& analysis);
+
+// The table in an export format: ratingReport() at the report's default
+// digits, ratingJson() or ratingCsv().
+std::string ratingExport(
+    const RatingTable& table, const RatingAnalysis& analysis, double confidence, ResultFormat format);
 
 // The readable report: the table, the ROC points, the empirical area and
 // both fits with their intervals, and the notes, numbers rounded to the

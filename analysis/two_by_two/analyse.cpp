@@ -3,6 +3,7 @@
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
+#include "analysis/numbers/whole_count.h"
 #include "analysis/two_by_two/detection_measures.h"
 #include "analysis/two_by_two/proportion_intervals.h"
 #include "analysis/two_by_two/screening_measures.h"
@@ -16,9 +17,6 @@
 namespace varnelle::analysis {
 
 namespace {
-
-// Counts above this would no longer be whole numbers held exactly, nor their sums.
-constexpr double largestCount = 1e15;
 
 const char* const logLinearNote = "Log-linear correction (Hautus 1995): d′, c, β, A′ and B″ use the hit rate (hits + "
                                   "0.5)/(signal trials + 1) and the false alarm rate (false alarms + 0.5)/(noise "
@@ -43,13 +41,8 @@ InputProblem problem(Field which, const std::string& detail, InputProblem::Kind 
 
 std::optional<InputProblem> checkWhole(double value, double least, Field which)
 {
-    if (std::isinf(value) && value > 0)
-        return problem(which, "the number is too large; counts go up to 10^15.");
-    if (value > largestCount)
-        return problem(which, numberInMessage(value) + " is more than the largest count taken, 10^15.");
-    if (!(value >= least) || std::floor(value) != value)
-        return problem(
-            which, numberInMessage(value) + " is not a whole number of " + shortestText(least) + " or more.");
+    if (auto wrong = wholeCountProblem(value, least))
+        return problem(which, *wrong);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/two_by_two/case_reading.h"
 
+#include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 
 #include <algorithm>
@@ -10,27 +11,23 @@ namespace varnelle::analysis {
 
 namespace {
 
-bool given(const std::optional<std::string>& text)
-{
-    return text && !isBlank(*text);
-}
-
 struct Number {
     std::optional<double> value;
     std::optional<InputProblem> problem;
 };
 
-Number readNumber(const std::optional<std::string>& text, Field field, bool required, NumberStyle style)
+// A proportion may be given as a percent; a count never is.
+Number readNumber(const std::optional<std::string>& text, Field field, bool required, NumberStyle style, EntryKind kind)
 {
-    if (!given(text)) {
+    if (!isGiven(text)) {
         if (required)
             return {std::nullopt,
                 InputProblem{field, std::string(fieldName(field)) + ": missing.", InputProblem::Kind::Missing}};
         return {};
     }
-    auto value = readNumberText(*text, style);
-    if (const double* number = std::get_if<double>(&value))
-        return {*number, std::nullopt};
+    auto value = readEntryNumber(*text, kind, style);
+    if (const auto* number = std::get_if<EntryNumber>(&value))
+        return {number->value, std::nullopt};
     return {std::nullopt, InputProblem{field, std::string(fieldName(field)) + ": " + std::get<std::string>(value)}};
 }
 
@@ -54,11 +51,12 @@ std::variant<CaseInput, InputProblem> readCase(const CaseTexts& texts, NumberSty
     using Kind = CaseTexts::Kind;
     const bool counts = texts.kind == Kind::Counts ||
         (texts.kind == Kind::Either &&
-            (given(texts.hits) || given(texts.misses) || given(texts.falseAlarms) || given(texts.correctRejections)));
+            (isGiven(texts.hits) || isGiven(texts.misses) || isGiven(texts.falseAlarms) ||
+                isGiven(texts.correctRejections)));
     const bool rates = texts.kind == Kind::Rates ||
         (texts.kind == Kind::Either &&
-            (given(texts.hitRate) || given(texts.falseAlarmRate) || given(texts.signalTrials) ||
-                given(texts.noiseTrials)));
+            (isGiven(texts.hitRate) || isGiven(texts.falseAlarmRate) || isGiven(texts.signalTrials) ||
+                isGiven(texts.noiseTrials)));
     if (counts && rates)
         return InputProblem{Field::Whole, "Give counts or rates, not both.", InputProblem::Kind::Conflict};
     if (!counts && !rates)
@@ -71,22 +69,22 @@ std::variant<CaseInput, InputProblem> readCase(const CaseTexts& texts, NumberSty
     style = styleDecidedBy(style,
         {&texts.hits, &texts.misses, &texts.falseAlarms, &texts.correctRejections, &texts.hitRate,
             &texts.falseAlarmRate, &texts.signalTrials, &texts.noiseTrials, &texts.baseRate});
-    const Number baseRate = readNumber(texts.baseRate, Field::BaseRate, false, style);
-    style.percent = false; // only the base rate and the confidence are proportions a person may give as a percent
+    using enum EntryKind;
+    const Number baseRate = readNumber(texts.baseRate, Field::BaseRate, false, style, Proportion);
     if (counts) {
-        const std::array<Number, 4> cells{readNumber(texts.hits, Field::Hits, true, style),
-            readNumber(texts.misses, Field::Misses, true, style),
-            readNumber(texts.falseAlarms, Field::FalseAlarms, true, style),
-            readNumber(texts.correctRejections, Field::CorrectRejections, true, style)};
+        const std::array<Number, 4> cells{readNumber(texts.hits, Field::Hits, true, style, Count),
+            readNumber(texts.misses, Field::Misses, true, style, Count),
+            readNumber(texts.falseAlarms, Field::FalseAlarms, true, style, Count),
+            readNumber(texts.correctRejections, Field::CorrectRejections, true, style, Count)};
         for (const Number& cell : cells)
             if (cell.problem)
                 return *cell.problem;
         input.observations = Counts{*cells[0].value, *cells[1].value, *cells[2].value, *cells[3].value};
     } else {
-        const std::array<Number, 4> values{readNumber(texts.hitRate, Field::HitRate, true, style),
-            readNumber(texts.falseAlarmRate, Field::FalseAlarmRate, true, style),
-            readNumber(texts.signalTrials, Field::SignalTrials, false, style),
-            readNumber(texts.noiseTrials, Field::NoiseTrials, false, style)};
+        const std::array<Number, 4> values{readNumber(texts.hitRate, Field::HitRate, true, style, Proportion),
+            readNumber(texts.falseAlarmRate, Field::FalseAlarmRate, true, style, Proportion),
+            readNumber(texts.signalTrials, Field::SignalTrials, false, style, Count),
+            readNumber(texts.noiseTrials, Field::NoiseTrials, false, style, Count)};
         for (const Number& value : values)
             if (value.problem)
                 return *value.problem;
@@ -135,7 +133,7 @@ std::variant<Options, InputProblem> readOptions(const OptionTexts& texts, Number
             "interval method: " + quotedForMessage(texts.interval) + " is not one of wilson and exact."};
     options.interval = *interval;
 
-    const Number confidence = readNumber(texts.confidence, Field::Confidence, true, style);
+    const Number confidence = readNumber(texts.confidence, Field::Confidence, true, style, EntryKind::Proportion);
     if (confidence.problem)
         return *confidence.problem;
     options.confidence = *confidence.value;

@@ -28,8 +28,8 @@ struct CaseTexts {
 };
 
 // Reads the numbers by the program's number rule ("." in every locale, or as
-// the style says) and decides between counts and rates. Ranges are checked
-// by analyse().
+// the style says), the rates and the base rate also as percents ("32%"),
+// and decides between counts and rates. Ranges are checked by analyse().
 std::variant<CaseInput, InputProblem> readCase(const CaseTexts& texts, NumberStyle style = {});
 
 struct OptionTexts {
@@ -38,6 +38,7 @@ struct OptionTexts {
     std::string interval = "wilson";
 };
 
+// The confidence may be a percent ("95 %").
 std::variant<Options, InputProblem> readOptions(const OptionTexts& texts, NumberStyle style = {});
 
 // "none", "loglinear", "half" and "wilson", "exact", in any letter case.

@@ -1,7 +1,10 @@
 #include "analysis/two_by_two/result_exports.h"
 
+#include "analysis/files/batch.h"
 #include "analysis/files/json_writer.h"
 #include "analysis/files/table_writer.h"
+#include "analysis/numbers/number_format.h"
+#include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/analysis_result.h"
 #include "analysis/two_by_two/result_fields.h"
 
@@ -111,6 +114,50 @@ const std::vector<std::string>& resultColumnNames()
 {
     static const std::vector<std::string> names = makeColumnNames();
     return names;
+}
+
+std::string caseCsv(const AnalysisResult& result)
+{
+    std::vector<std::pair<std::string, std::string>> inputs;
+    const auto cell = [&inputs](const char* name, double value) { inputs.emplace_back(name, shortestText(value)); };
+    if (const auto* counts = std::get_if<Counts>(&result.input.observations)) {
+        cell("hits", counts->hits);
+        cell("misses", counts->misses);
+        cell("false_alarms", counts->falseAlarms);
+        cell("correct_rejections", counts->correctRejections);
+    } else {
+        const auto& rates = std::get<Rates>(result.input.observations);
+        cell("hit_rate", rates.hitRate);
+        cell("false_alarm_rate", rates.falseAlarmRate);
+        if (rates.signalTrials && rates.noiseTrials) {
+            cell("signal_trials", *rates.signalTrials);
+            cell("noise_trials", *rates.noiseTrials);
+        }
+    }
+    if (result.input.baseRate)
+        cell("base_rate", *result.input.baseRate);
+
+    // A file of one row says its setting notes once, before the row.
+    AnalysisResult row = result;
+    const auto* rates = std::get_if<Rates>(&result.input.observations);
+    const auto setting =
+        settingNotes(result.options, {result.input.baseRate.has_value(), !rates || rates->signalTrials});
+    std::erase_if(row.notes,
+        [&](const std::string& note) { return std::find(setting.begin(), setting.end(), note) != setting.end(); });
+    return oneRowTable(inputs, resultColumnNames(), [&](RowWriter& cells) { writeResultCells(cells, row); });
+}
+
+std::string caseExport(const AnalysisResult& result, ResultFormat format)
+{
+    switch (format) {
+    case ResultFormat::Text:
+        return textReport(result);
+    case ResultFormat::Json:
+        return jsonObject(result);
+    case ResultFormat::Csv:
+        break;
+    }
+    return caseCsv(result);
 }
 
 void writeResultCells(RowWriter& row, const AnalysisResult& result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/files/result_format.h"
 #include "analysis/numbers/report_text.h"
 
 #include <string>
@@ -26,6 +27,17 @@ const std::vector<std::string>& resultColumnNames();
 // This result's cells in the columns of resultColumnNames(). Absent values
 // are empty; notes are joined by "; ".
 void writeResultCells(RowWriter& row, const AnalysisResult& result);
+
+// The table `varnelle-cli batch` writes for a file of this one case, from
+// its result already found: the input columns as read (a percent as its
+// proportion: "32 %" is written 0.32), the result columns (whose notes leave
+// out those that hold for the whole file, as a batch's rows do) and an
+// empty error column.
+std::string caseCsv(const AnalysisResult& result);
+
+// The case in an export format: textReport() at the report's default
+// digits, jsonObject() or caseCsv().
+std::string caseExport(const AnalysisResult& result, ResultFormat format);
 
 // The readable report: input, rates, every measure with its interval, the
 // natural frequencies and the notes.

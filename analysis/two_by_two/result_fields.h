@@ -1,8 +1,11 @@
 #pragma once
 
 #include "analysis/two_by_two/analysis_result.h"
+#include "analysis/two_by_two/measure_catalogue.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +13,12 @@
 namespace varnelle::analysis {
 
 // Calls visit(key, value) for each field of a result, in the order and with
-// the names every export uses. The value is a std::string_view (the
-// correction), a std::optional<double>, a std::optional<Interval>, a
-// std::optional<NaturalFrequencies> or the notes.
+// the names every export uses: what produced it, the rates, then each
+// measure of the catalogue with its standard error and interval (a pair's
+// two values before its two intervals), the base rate before the measures
+// that use it, the natural frequencies and the notes. The value is a
+// std::string_view (the correction), a std::optional<double>, a
+// std::optional<Interval>, a std::optional<NaturalFrequencies> or the notes.
 template <class Visitor>
 void visitResultFields(const AnalysisResult& r, Visitor&& visit)
 {
@@ -24,38 +30,24 @@ void visitResultFields(const AnalysisResult& r, Visitor&& visit)
     visit("raw_false_alarm_rate", Number(r.rawFalseAlarmRate));
     visit("hit_rate", Number(r.hitRate));
     visit("false_alarm_rate", Number(r.falseAlarmRate));
-    visit("d_prime", r.dPrime);
-    visit("d_prime_se", r.dPrimeSe);
-    visit("d_prime_ci", r.dPrimeCi);
-    visit("c", r.c);
-    visit("c_se", r.cSe);
-    visit("c_ci", r.cCi);
-    visit("beta", r.beta);
-    visit("ln_beta", r.lnBeta);
-    visit("a_prime", r.aPrime);
-    visit("b_double_prime", r.bDoublePrime);
-    visit("auc_from_d_prime", r.aucFromDPrime);
-    visit("auc_from_d_prime_ci", r.aucFromDPrimeCi);
-    visit("sensitivity", Number(r.sensitivity));
-    visit("specificity", Number(r.specificity));
-    visit("sensitivity_ci", r.sensitivityCi);
-    visit("specificity_ci", r.specificityCi);
-    visit("youden_j", Number(r.youdenJ));
-    visit("youden_j_ci", r.youdenJCi);
-    visit("accuracy", r.accuracy);
-    visit("accuracy_ci", r.accuracyCi);
-    visit("lr_positive", r.lrPositive);
-    visit("lr_negative", r.lrNegative);
-    visit("lr_positive_ci", r.lrPositiveCi);
-    visit("lr_negative_ci", r.lrNegativeCi);
-    visit("diagnostic_odds_ratio", r.diagnosticOddsRatio);
-    visit("diagnostic_odds_ratio_ci", r.diagnosticOddsRatioCi);
-    visit("base_rate", r.input.baseRate);
-    visit("accuracy_at_base_rate", r.accuracyAtBaseRate);
-    visit("ppv", r.ppv);
-    visit("npv", r.npv);
-    visit("ppv_ci", r.ppvCi);
-    visit("npv_ci", r.npvCi);
+    const std::span<const MeasureEntry> measures = measureCatalogue();
+    bool baseRateVisited = false;
+    for (std::size_t first = 0; first < measures.size();) {
+        const std::size_t end = measures[first].pairedWithNext ? std::min(first + 2, measures.size()) : first + 1;
+        if (measures[first].needs == MeasureNeeds::BaseRate && !baseRateVisited) {
+            visit("base_rate", r.input.baseRate);
+            baseRateVisited = true;
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            visit(measures[i].id, measures[i].value(r));
+            if (measures[i].standardError)
+                visit(standardErrorKey(measures[i]), measures[i].standardErrorOf(r));
+        }
+        for (std::size_t i = first; i < end; ++i)
+            if (measures[i].interval)
+                visit(intervalKey(measures[i]), measures[i].intervalOf(r));
+        first = end;
+    }
     visit("per_1000", r.per1000);
     visit("notes", r.notes);
 }
@@ -70,11 +62,10 @@ struct MeasureRow {
     std::optional<double> value;
     std::optional<Interval> interval;
     std::optional<double> standardError;
+    const MeasureEntry* measure = nullptr; // what the catalogue knows of it
 };
 
-// d′, c, β, ln β, A′, B″, AUC from d′, sensitivity, specificity, Youden's J,
-// accuracy, LR+, LR−, the diagnostic odds ratio, accuracy at the base rate,
-// PPV, NPV.
+// Every measure of the catalogue with its values in this result.
 std::vector<MeasureRow> measureRows(const AnalysisResult& result);
 
 } // namespace varnelle::analysis

@@ -2,6 +2,7 @@
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/report_text.h"
 #include "analysis/two_by_two/analysis_result.h"
+#include "analysis/two_by_two/measure_catalogue.h"
 #include "analysis/two_by_two/result_exports.h"
 #include "analysis/two_by_two/result_fields.h"
 
@@ -44,7 +45,7 @@ std::string inputText(const CaseInput& input)
 
 std::string textReport(const AnalysisResult& r, ReportDigits digits)
 {
-    const std::string method = r.options.interval == IntervalMethod::Exact ? "exact (Clopper–Pearson)" : "Wilson score";
+    const std::string method(proportionIntervalName(r.options.interval));
     std::string text = alignedTable({
         {"Input", inputText(r.input)},
         {"Base rate", r.input.baseRate ? shortestText(*r.input.baseRate) : "none"},

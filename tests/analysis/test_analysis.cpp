@@ -5,6 +5,7 @@
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/case_reading.h"
 #include "analysis/two_by_two/result_fields.h"
+#include "tests/analysis/case_texts.h"
 
 #include <QtTest>
 
@@ -17,28 +18,8 @@ Q_DECLARE_METATYPE(varnelle::analysis::Field)
 
 namespace {
 
-CaseTexts counts(const char* hits, const char* misses, const char* falseAlarms, const char* correctRejections,
-    std::optional<std::string> baseRate = std::nullopt)
-{
-    CaseTexts texts;
-    texts.hits = hits;
-    texts.misses = misses;
-    texts.falseAlarms = falseAlarms;
-    texts.correctRejections = correctRejections;
-    texts.baseRate = std::move(baseRate);
-    return texts;
-}
-
-CaseTexts rates(const char* hitRate, const char* falseAlarmRate, std::optional<std::string> signalTrials = std::nullopt,
-    std::optional<std::string> noiseTrials = std::nullopt)
-{
-    CaseTexts texts;
-    texts.hitRate = hitRate;
-    texts.falseAlarmRate = falseAlarmRate;
-    texts.signalTrials = std::move(signalTrials);
-    texts.noiseTrials = std::move(noiseTrials);
-    return texts;
-}
+using case_texts::counts;
+using case_texts::rates;
 
 Options options(Correction correction = Correction::None, IntervalMethod method = IntervalMethod::Wilson)
 {
@@ -185,8 +166,8 @@ void TestAnalysis::inputProblems_data()
                                   << R"(hits: "abc" is not a number.)";
     QTest::newRow("comma decimal") << rates("0,5", "0.1") << none << Field::HitRate
                                    << R"(hit rate: "0,5" is not a number; use a point: 0.5.)";
-    QTest::newRow("percent base rate") << counts("9", "2", "1", "7", "50%") << none << Field::BaseRate
-                                       << R"(base rate: "50%" is not a number; give a proportion: 0.5.)";
+    QTest::newRow("percent count") << counts("9", "45%", "1", "7") << none << Field::Misses
+                                   << R"(misses: "45%" is a percent, but a count is a whole number of trials.)";
     QTest::newRow("control characters are not echoed")
         << counts("9", "\x1b[31m", "1", "7") << none << Field::Misses << R"(misses: "?[31m" is not a number.)";
     QTest::newRow("negative count") << counts("9", "-2", "1", "7") << none << Field::Misses

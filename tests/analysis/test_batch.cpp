@@ -2,13 +2,20 @@
 // and a batch run that keeps every row, in order, with the user's own
 // columns, finds the columns people really name, and writes output that
 // reads back.
+#include "analysis/designs/design_batch.h"
+#include "analysis/designs/design_exports.h"
+#include "analysis/designs/design_reading.h"
 #include "analysis/files/batch.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/files/worker_threads.h"
+#include "analysis/files/table_writer.h"
 #include "analysis/numbers/number_format.h"
+#include "analysis/roc/rating_batch.h"
+#include "analysis/roc/rating_exports.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_exports.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
+#include "tests/analysis/case_texts.h"
 
 #include <QtTest>
 
@@ -112,6 +119,9 @@ private slots:
     void windows1252IsReadAsSuchAndWrittenAsUtf8();
     void formatsAndChosenColumns();
     void notesSaidOnceAndTheClosingSummary();
+    void exportsOfAResultAreTheBatchsBytes_data();
+    void exportsOfAResultAreTheBatchsBytes();
+    void designAndRatingExportsAreTheBatchsBytes();
     void decimalMarkOfAFile_data();
     void decimalMarkOfAFile();
     void anAmbiguousNumberLateInALongFileStopsBeforeAnyRow();
@@ -808,6 +818,107 @@ void TestBatch::oneThreadWritesTheSameBytes()
     QCOMPARE(single.summary.rows, threaded.summary.rows);
     QCOMPARE(single.summary.errors, threaded.summary.errors);
     QCOMPARE(single.summary.tallies, threaded.summary.tallies);
+}
+
+namespace {
+
+// What a batch of one row writes for a file of these cells.
+std::string batchOfOne(const std::vector<std::pair<std::string, std::string>>& cells, BatchKind& kind)
+{
+    std::istringstream in(oneRowCsv(cells));
+    std::ostringstream out;
+    runBatch(in, out, kind, {});
+    return out.str();
+}
+
+} // namespace
+
+void TestBatch::exportsOfAResultAreTheBatchsBytes_data()
+{
+    QTest::addColumn<CaseTexts>("texts");
+    QTest::addColumn<int>("correction");
+    using case_texts::counts;
+    using case_texts::rates;
+    CaseTexts trials = rates("0.42", "0.11", "50", "100");
+    trials.baseRate = "0.1";
+    QTest::newRow("counts") << counts("9", "2", "1", "7") << 0;
+    QTest::newRow("counts and a base rate") << counts("9", "2", "1", "7", "0.32") << 0;
+    QTest::newRow("zero cells, log-linear") << counts("9", "0", "0", "7") << 1;
+    QTest::newRow("zero cells, 1/(2N)") << counts("9", "0", "0", "7") << 2;
+    QTest::newRow("rates without trials") << rates("0.42", "0.11") << 0;
+    QTest::newRow("rates with trials") << trials << 1;
+}
+
+void TestBatch::exportsOfAResultAreTheBatchsBytes()
+{
+    QFETCH(CaseTexts, texts);
+    QFETCH(int, correction);
+    Options options;
+    options.correction = std::array{Correction::None, Correction::LogLinear, Correction::Half}.at(correction);
+    const auto result = std::get<AnalysisResult>(analyse(std::get<CaseInput>(readCase(texts)), options));
+
+    // The cells of the file as varnelle-cli batch reads them, in its column names; each as read.
+    std::vector<std::pair<std::string, std::string>> cells;
+    const std::pair<const char*, const std::optional<std::string>*> columns[] = {{"hits", &texts.hits},
+        {"misses", &texts.misses}, {"false_alarms", &texts.falseAlarms},
+        {"correct_rejections", &texts.correctRejections}, {"hit_rate", &texts.hitRate},
+        {"false_alarm_rate", &texts.falseAlarmRate}, {"signal_trials", &texts.signalTrials},
+        {"noise_trials", &texts.noiseTrials}, {"base_rate", &texts.baseRate}};
+    for (const auto& [name, text] : columns)
+        if (*text)
+            cells.emplace_back(name, **text);
+    TwoByTwoBatch kind(options, std::nullopt);
+    const std::string batch = batchOfOne(cells, kind);
+    QCOMPARE(caseCsv(result), batch);
+    QCOMPARE(caseExport(result, ResultFormat::Csv), batch);
+    QCOMPARE(caseExport(result, ResultFormat::Json), jsonObject(result));
+    QCOMPARE(caseExport(result, ResultFormat::Text), textReport(result));
+}
+
+void TestBatch::designAndRatingExportsAreTheBatchsBytes()
+{
+    const std::vector<std::vector<std::pair<std::string, std::string>>> designs{
+        {{"design", "triangle"}, {"correct", "24"}, {"trials", "60"}},
+        {{"design", "mafc"}, {"alternatives", "4"}, {"correct", "31"}, {"trials", "40"}},
+        {{"design", "tetrad"}, {"proportion_correct", "0.7"}}, {{"design", "abx"}, {"correct", "20"}, {"trials", "20"}},
+        {{"design", "same-different"}, {"model", "differencing"}, {"hits", "40"}, {"misses", "10"},
+            {"false_alarms", "15"}, {"correct_rejections", "35"}}};
+    for (const auto& cells : designs) {
+        DesignTexts texts;
+        for (const auto& [name, value] : cells) {
+            const std::pair<const char*, std::optional<std::string>*> fields[] = {{"design", &texts.design},
+                {"alternatives", &texts.alternatives}, {"model", &texts.model}, {"correct", &texts.correct},
+                {"trials", &texts.trials}, {"proportion_correct", &texts.proportionCorrect}, {"hits", &texts.hits},
+                {"misses", &texts.misses}, {"false_alarms", &texts.falseAlarms},
+                {"correct_rejections", &texts.correctRejections}};
+            for (const auto& [field, text] : fields)
+                if (name == field)
+                    *text = value;
+        }
+        for (const Correction correction : {Correction::None, Correction::LogLinear}) {
+            DesignOptions options;
+            options.correction = correction;
+            const DesignCase input = std::get<DesignCase>(readDesignCase(texts));
+            const auto outcome = analyseDesign(input, options);
+            if (!std::holds_alternative<DesignResult>(outcome))
+                continue; // a proportion without trials takes no correction
+            DesignBatch kind(options);
+            QCOMPARE(designCsv(input, std::get<DesignResult>(outcome)), batchOfOne(cells, kind));
+        }
+    }
+
+    // Hanley and McNeil (1982), and a table the fits do not allow.
+    for (const RatingTable& table : {RatingTable{{3, 2, 2, 11, 33}, {33, 6, 6, 11, 2}}, RatingTable{{0, 5}, {5, 0}}}) {
+        std::vector<std::pair<std::string, std::string>> cells;
+        for (const bool signal : {true, false})
+            for (std::size_t k = 0; k < table.signal.size(); ++k)
+                cells.emplace_back((signal ? "signal_" : "noise_") + std::to_string(k + 1),
+                    shortestText((signal ? table.signal : table.noise)[k]));
+        const auto analysis = std::get<RatingAnalysis>(analyseRatings(table, 0.9));
+        RatingBatch kind(0.9, {});
+        QCOMPARE(ratingCsv(table, analysis), batchOfOne(cells, kind));
+        QCOMPARE(ratingExport(table, analysis, 0.9, ResultFormat::Json), ratingJson(analysis));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestBatch)

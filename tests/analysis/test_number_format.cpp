@@ -3,7 +3,8 @@
 // patterns (every exponent, subnormals, huge and tiny), random rates, powers
 // of ten at both edges of each notation, and whole numbers past 2^53. A
 // percent reads as the very double of the decimal it stands for, and a count
-// prints as a count.
+// prints as a count. And the text of a number in a report or a table: one
+// rule for rounding, −0, the minus sign of each surface and the absent mark.
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/numbers/report_text.h"
@@ -19,6 +20,7 @@
 using varnelle::analysis::countText;
 using varnelle::analysis::readNumberText;
 using varnelle::analysis::shortestText;
+namespace analysis = varnelle::analysis;
 
 namespace {
 
@@ -36,6 +38,8 @@ class TestNumberFormat : public QObject {
 
 private slots:
     void sameTextAsTheStandardLibrary();
+    void numberInATable_data();
+    void numberInATable();
     void percentsReadAsTheirDecimals();
     void countsPrintWhole();
 };
@@ -83,6 +87,59 @@ void TestNumberFormat::sameTextAsTheStandardLibrary()
     QVERIFY(checked > 600000);
 }
 
+void TestNumberFormat::numberInATable_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("places"); // -1 for every digit
+    QTest::addColumn<QString>("report"); // the report's and every file's hyphen-minus
+    QTest::addColumn<QString>("display"); // the tables' and pictures' true minus sign
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("negative") << -0.22 << 4 << "-0.2200"
+                              << "−0.2200";
+    QTest::newRow("positive") << 0.22 << 4 << "0.2200"
+                              << "0.2200";
+    // c for a hit rate of 0.50001 against 0.5 is −1.25e-5: zero at four places, unsigned.
+    QTest::newRow("rounds to zero from below") << -1.2533e-5 << 4 << "0.0000"
+                                               << "0.0000";
+    QTest::newRow("minus zero") << -0.0 << 4 << "0.0000"
+                                << "0.0000";
+    QTest::newRow("minus zero, every digit") << -0.0 << -1 << "0"
+                                             << "0";
+    QTest::newRow("negative, every digit") << -0.1 << -1 << "-0.1"
+                                           << "−0.1";
+    // An exact tie goes to the even digit, as printf rounds; a near tie by its binary value.
+    QTest::newRow("a tie to even, down") << 0.03125 << 4 << "0.0312"
+                                         << "0.0312";
+    QTest::newRow("a tie to even, up") << 0.09375 << 4 << "0.0938"
+                                       << "0.0938";
+    QTest::newRow("a negative tie") << -2.5 << 0 << "-2"
+                                    << "−2";
+    QTest::newRow("not a tie in binary") << 1.0005 << 3 << "1.000"
+                                         << "1.000";
+    QTest::newRow("infinity") << infinity << 4 << "∞"
+                              << "∞";
+    QTest::newRow("minus infinity") << -infinity << 4 << "−∞"
+                                    << "−∞";
+}
+
+void TestNumberFormat::numberInATable()
+{
+    QFETCH(double, value);
+    QFETCH(int, places);
+    QFETCH(QString, report);
+    QFETCH(QString, display);
+    const analysis::ReportDigits digits{std::max(places, 0), places < 0, analysis::MinusSign::Hyphen};
+    const analysis::ReportDigits shown{std::max(places, 0), places < 0, analysis::MinusSign::True};
+    QCOMPARE(QString::fromStdString(analysis::rounded(value, digits)), report);
+    QCOMPARE(QString::fromStdString(analysis::rounded(value, shown)), display);
+    // An interval and an absent value follow the same rule on each surface.
+    const analysis::Interval interval{value, 1};
+    QCOMPARE(QString::fromStdString(analysis::intervalText(interval, shown)),
+        display + " to " + QString::fromStdString(analysis::rounded(1, shown)));
+    QCOMPARE(QString::fromStdString(analysis::roundedOrAbsent(std::nullopt, shown)), QStringLiteral("—"));
+    QCOMPARE(QString::fromStdString(analysis::intervalText(std::nullopt, digits)), QStringLiteral("—"));
+}
+
 void TestNumberFormat::percentsReadAsTheirDecimals()
 {
     // Every percent with up to two places, 0 % to 100 %: "99.9 %" is the
@@ -107,7 +164,9 @@ void TestNumberFormat::percentsReadAsTheirDecimals()
     } cases[] = {{"7e1%", false, 0.7}, {"5E-1 %", false, 0.005}, {"+12.5%", false, 0.125}, {"-0.3%", false, -0.003},
         {"12,5 %", true, 0.125}, {"1e310%", false, 1e308}, {"1e-400%", false, 0}};
     for (const auto& c : cases) {
-        const auto got = readNumberText(c.typed, {c.decimalComma ? varnelle::analysis::DecimalMark::Comma : varnelle::analysis::DecimalMark::PointAsTyped, true});
+        const auto got = readNumberText(c.typed,
+            {c.decimalComma ? varnelle::analysis::DecimalMark::Comma : varnelle::analysis::DecimalMark::PointAsTyped,
+                true});
         QVERIFY2(std::holds_alternative<double>(got), c.typed);
         QVERIFY2(std::get<double>(got) == c.proportion, c.typed);
     }

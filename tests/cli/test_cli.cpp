@@ -1,9 +1,12 @@
 // varnelle-cli as users run it: one case as a report or JSON, the main
 // window's report, exit statuses, and batch files written whole or not at all.
+#include "analysis/files/table_writer.h"
 #include "analysis/two_by_two/analyse.h"
+#include "analysis/two_by_two/result_exports.h"
 #include "calculation/calculation_run.h"
 #include "cli/cli_app.h"
 #include "cli/progress_bar.h"
+#include "tests/analysis/case_texts.h"
 #include "tests/cli/cli_run.h"
 
 #include <QtTest>
@@ -49,6 +52,8 @@ private slots:
     void failedWritesAreNeverASuccess();
     void aFolderOnStandardInputIsCalledOne();
     void helpReachesStandardOutput();
+    void percentsAreReadWhereverAProportionIs();
+    void exportsOfOneCaseAreTheCommandsBytes();
 };
 
 void TestCli::jsonHasExactlyTheKeysAndRoundTrips()
@@ -228,8 +233,9 @@ void TestCli::exitStatuses_data()
                                << 1 << "hits: 9.5 is not a whole number of 0 or more.";
     QTest::newRow("decimal comma") << QStringList{"--hit-rate", "0,5", "--false-alarm-rate", "0.1"} << 1
                                    << R"(hit rate: "0,5" is not a number; use a point: 0.5.)";
-    QTest::newRow("percent base rate") << exampleCounts + QStringList{"--base-rate", "50%"} << 1
-                                       << R"(base rate: "50%" is not a number; give a proportion: 0.5.)";
+    QTest::newRow("percent count") << QStringList{"--hits", "45%", "--misses", "2", "--false-alarms", "1",
+                                          "--correct-rejections", "7"}
+                                   << 1 << R"(hits: "45%" is a percent, but a count is a whole number of trials.)";
     QTest::newRow("too large to hold") << QStringList{"--hits", "1e400", "--misses", "2", "--false-alarms", "1",
                                               "--correct-rejections", "7"}
                                        << 1 << "hits: the number is too large; counts go up to 10^15.";
@@ -549,6 +555,61 @@ void TestCli::helpReachesStandardOutput()
     const Run batch = shell(quotedPath(cliPath()) + " batch --help");
     QVERIFY(batch.out.contains("--columns LIST") && batch.out.contains("Exit status:"));
     QCOMPARE(shell(quotedPath(cliPath()) + " --version").out, QString("varnelle-cli 1.10\n"));
+}
+
+void TestCli::percentsAreReadWhereverAProportionIs()
+{
+    // A percent gives what its proportion gives, to the byte.
+    const QStringList rates{"--hit-rate", "0.9", "--false-alarm-rate", "0.1", "--signal-trials", "50", "--noise-trials",
+        "40", "--base-rate", "0.32", "--confidence", "0.9", "--json"};
+    const QStringList percents{"--hit-rate", "90%", "--false-alarm-rate", "10 %", "--signal-trials", "50",
+        "--noise-trials", "40", "--base-rate", "32%", "--confidence", "90%", "--json"};
+    const Run plain = cli(rates);
+    QCOMPARE(plain.status, 0);
+    const Run typed = cli(percents);
+    QCOMPARE(typed.status, 0);
+    QCOMPARE(typed.out, plain.out);
+    QCOMPARE(cli(exampleCounts + QStringList{"--base-rate", "32%"}).out,
+        cli(exampleCounts + QStringList{"--base-rate", "0.32"}).out);
+
+    // In a batch file, a percent cell; and the default base rate.
+    const std::string header = "id,hits,misses,false_alarms,correct_rejections,base_rate\n";
+    const Run cells = cli({"batch", "-", "--quiet"}, header + "a,9,2,1,7,32%\nb,20,0,0,10,0.5 %\n");
+    const Run numbers = cli({"batch", "-", "--quiet"}, header + "a,9,2,1,7,0.32\nb,20,0,0,10,0.005\n");
+    QCOMPARE(cells.status, 0);
+    const QStringList got = cells.out.split("\r\n");
+    const QStringList want = numbers.out.split("\r\n");
+    QCOMPARE(got.size(), want.size());
+    for (qsizetype line = 1; line < got.size(); ++line) // past the cells as typed, every result the same
+        QCOMPARE(got[line].section(',', 6), want[line].section(',', 6));
+    const std::string noBaseRate = "hits,misses,false_alarms,correct_rejections\n9,2,1,7\n";
+    QCOMPARE(cli({"batch", "-", "--quiet", "--base-rate", "32%"}, noBaseRate).out,
+        cli({"batch", "-", "--quiet", "--base-rate", "0.32"}, noBaseRate).out);
+    // A count is never a percent.
+    const Run count = cli({"batch", "-", "--quiet"}, header + "a,45%,2,1,7,0.3\n");
+    QCOMPARE(count.status, 1);
+    QVERIFY2(count.out.contains(R"(hits: ""45%"" is a percent, but a count is a whole number of trials.)"),
+        qPrintable(count.out));
+}
+
+void TestCli::exportsOfOneCaseAreTheCommandsBytes()
+{
+    // The library's export of a result already found is what the commands write.
+    using namespace varnelle::analysis;
+    const CaseTexts texts = case_texts::counts("20", "0", "3", "17", "10 %");
+    Options options;
+    options.correction = Correction::LogLinear;
+    const auto result = std::get<AnalysisResult>(analyse(std::get<CaseInput>(readCase(texts)), options));
+    // The percent as read: a file of the base rate's proportion.
+    const std::string file = oneRowCsv(
+        {{"hits", "20"}, {"misses", "0"}, {"false_alarms", "3"}, {"correct_rejections", "17"}, {"base_rate", "0.1"}});
+    const Run batch = cli({"batch", "-", "--quiet", "--correction", "loglinear"}, file);
+    QCOMPARE(batch.status, 0);
+    QCOMPARE(batch.out.toStdString(), caseCsv(result));
+    const QStringList one{"--hits", "20", "--misses", "0", "--false-alarms", "3", "--correct-rejections", "17",
+        "--base-rate", "10 %", "--correction", "loglinear"};
+    QCOMPARE(cli(one + QStringList{"--json"}).out.toStdString(), caseExport(result, ResultFormat::Json));
+    QCOMPARE(cli(one).out.toStdString(), caseExport(result, ResultFormat::Text));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -40,6 +40,7 @@ private slots:
     void oneCaseAsJsonAndReport();
     void exitStatuses_data();
     void exitStatuses();
+    void aPercentIsTheDecimalItStandsFor();
     void planning();
     void batchOfMixedDesigns();
     void compareLists();
@@ -124,10 +125,21 @@ void TestCliDesigns::exitStatuses_data()
     QTest::newRow("compare, a label given twice")
         << QStringList{"compare", "--d-prime", "1.2,1.9,0.8", "--se", "0.21,0.25,0.19", "--labels", "quiet,loud,quiet"}
         << 2 << R"(--labels names "quiet" twice; give each estimate a name of its own.)";
-    // 99.9/100 would be 0.9990000000000001; the percent is read as the decimal it stands for.
-    QTest::newRow("a percent for a proportion")
-        << QStringList{"design", "--design", "2afc", "--proportion-correct", "99.9%"} << 1
-        << R"(proportion correct: "99.9%" is not a number; give a proportion: 0.999.)";
+    // A percent is read for a count as a count's percent never is.
+    QTest::newRow("a percent for a count")
+        << QStringList{"design", "--design", "2afc", "--correct", "30", "--trials", "99.9%"} << 1
+        << R"(trials: "99.9%" is a percent, but a count is a whole number of trials.)";
+}
+
+void TestCliDesigns::aPercentIsTheDecimalItStandsFor()
+{
+    // 99.9/100 would be 0.9990000000000001; the percent is read as the decimal it stands for,
+    // and gives what that proportion gives, to the byte.
+    const Run percent = cli({"design", "--design", "2afc", "--proportion-correct", "99.9%", "--json"});
+    const Run decimal = cli({"design", "--design", "2afc", "--proportion-correct", "0.999", "--json"});
+    QCOMPARE(percent.status, 0);
+    QCOMPARE(percent.out, decimal.out);
+    QCOMPARE(json(percent)["input"].toObject()["proportion_correct"].toDouble(), 0.999);
 }
 
 void TestCliDesigns::exitStatuses()

@@ -8,6 +8,7 @@
 #include "analysis/two_by_two/result_exports.h"
 #include "analysis/two_by_two/result_fields.h"
 #include "calculation/normal_quantile.h"
+#include "cli/cli_app.h"
 #include "workbench/batch_navigator.h"
 #include "workbench/icon_array_picture.h"
 #include "workbench/inputs_panel.h"
@@ -46,6 +47,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 using namespace varnelle;
 using namespace varnelle::workbench;
@@ -155,6 +157,7 @@ private slots:
     void remembersChoicesNotData();
     void accessibleNamesAndKeyboard();
     void followsADarkPalette();
+    void aNumberIsWrittenOneWayOnEverySurface();
 
 private:
     void type(Field field, const QString& text);
@@ -302,8 +305,10 @@ void TestWorkbench::everyFigureEqualsTheLibrary()
             if (std::isinf(*measure.value)) {
                 QCOMPARE(value->text(), QStringLiteral("∞"));
             } else {
-                QCOMPARE(value->text(), QString::number(*measure.value, 'f', 4));
-                QCOMPARE(value->toolTip().toStdString(), analysis::shortestText(*measure.value));
+                // By the library's rule for a table: four places, a true minus sign.
+                QCOMPARE(value->text().toStdString(), analysis::rounded(*measure.value, analysis::displayDigits));
+                QCOMPARE(
+                    value->toolTip().toStdString(), analysis::rounded(*measure.value, analysis::displayFullDigits));
             }
         } else {
             QCOMPARE(value->text(), QStringLiteral("—"));
@@ -1135,6 +1140,20 @@ void TestWorkbench::batchFileRowsStepThrough()
     QVERIFY(problem.startsWith("The header must name the columns"));
     QVERIFY(!window->openBatch(dir.filePath("missing.csv"), &problem));
     QVERIFY(window->windowTitle().contains(QStringLiteral("study.csv")));
+
+    // A spreadsheet's decimal comma in a percent cell, as in a number; a count's percent still named as such.
+    QFile comma(dir.filePath("komma.csv"));
+    QVERIFY(comma.open(QIODevice::WriteOnly));
+    comma.write("Teilnehmer;hits;misses;false_alarms;correct_rejections;base_rate\n"
+                "t1;9;2;1;7;32,5 %\n"
+                "t2;45%;2;1;7;0,325\n");
+    comma.close();
+    QVERIFY2(window->openBatch(comma.fileName(), &problem), qPrintable(problem));
+    QCOMPARE(window->current()->input.baseRate, std::optional<double>(0.325));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(!window->current());
+    QCOMPARE(window->inputs()->entry(Field::Hits)->accessibleDescription(),
+        QStringLiteral("hits: \"45%\" is a percent, but a count is a whole number of trials."));
 }
 
 void TestWorkbench::remembersChoicesNotData()
@@ -1220,6 +1239,50 @@ void TestWorkbench::followsADarkPalette()
     window->setPalette(dark);
     QCOMPARE(picture->chart()->backgroundBrush().color(), QColor(20, 20, 20));
     QCOMPARE(picture->chart()->titleBrush().color(), QColor(230, 230, 230));
+}
+
+void TestWorkbench::aNumberIsWrittenOneWayOnEverySurface()
+{
+    // c and ln β for a hit rate of 0.50001 against 0.5 are about −1e-5: zero
+    // at four places, written 0.0000 in the table as varnelle-cli prints them.
+    enter(Case{false, {"0.50001", "0.5"}, ""});
+    QVERIFY(window->current());
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(varnelle::cli::runCli(
+                 {"varnelle-cli", "--hit-rate", "0.50001", "--false-alarm-rate", "0.5"}, {in, out, err, false}),
+        0);
+    const QStringList report = QString::fromStdString(out.str()).split('\n');
+    for (const QString& name : {QStringLiteral("c"), QStringLiteral("ln β")}) {
+        const int row = rowOf(table(), name);
+        QVERIFY(*window->current()->c < 0);
+        QCOMPARE(textOf(table(), row, 1), QStringLiteral("0.0000"));
+        QCOMPARE(table()->item(row, 1)->toolTip().left(1), QStringLiteral("−")); // every digit, with its sign
+        bool printed = false;
+        for (const QString& line : report)
+            printed = printed || line.simplified().startsWith(name + " 0.0000 ");
+        QVERIFY2(printed, qPrintable(report.join('\n')));
+    }
+
+    // A negative number has the true minus sign in the table, the caption
+    // and the exported picture alike.
+    enter(Case{true, {"9", "1", "6", "4"}, ""});
+    const double c = *window->current()->c;
+    QVERIFY(c < 0);
+    const QString shown = textOf(table(), rowOf(table(), QStringLiteral("c")), 1);
+    QCOMPARE(shown.toStdString(), analysis::rounded(c, analysis::displayDigits));
+    QVERIFY(shown.startsWith(QStringLiteral("−")));
+    Picture* roc = this->shown(WorkbenchWindow::Roc);
+    QVERIFY2(roc->caption().contains(QStringLiteral("c = ") + shown), qPrintable(roc->caption()));
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("roc.svg"));
+    QVERIFY(window->exportPicture(WorkbenchWindow::Roc, svg));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray picture = file.readAll();
+    QVERIFY(picture.contains(shown.toUtf8()));
+    QVERIFY(!picture.contains(shown.mid(1).prepend('-').toUtf8()));
 }
 
 QTEST_MAIN(TestWorkbench)

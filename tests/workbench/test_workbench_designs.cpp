@@ -387,7 +387,7 @@ void TestWorkbenchDesigns::dPrimeEqualsTheLibrary()
     QFETCH(Typed, typed);
     enter(typed);
     const analysis::DesignResult want = expected(typed);
-    const DesignEntryAnalysis& entries = window->design()->entries();
+    const auto& entries = window->design()->entries();
     QVERIFY(entries.result);
     QVERIFY(!entries.hasProblems());
 
@@ -395,8 +395,8 @@ void TestWorkbenchDesigns::dPrimeEqualsTheLibrary()
     QCOMPARE(textOf(table(), 0, 0), QStringLiteral("d′"));
     if (want.dPrime) {
         QCOMPARE(dPrime->data(Qt::UserRole).toDouble(), *want.dPrime); // the very double
-        QCOMPARE(dPrime->text(), QString::number(*want.dPrime, 'f', 4));
-        QCOMPARE(dPrime->toolTip().toStdString(), analysis::shortestText(*want.dPrime));
+        QCOMPARE(dPrime->text().toStdString(), analysis::rounded(*want.dPrime, analysis::displayDigits));
+        QCOMPARE(dPrime->toolTip().toStdString(), analysis::rounded(*want.dPrime, analysis::displayFullDigits));
     } else {
         QCOMPARE(dPrime->text(), QStringLiteral("—"));
     }

@@ -1,22 +1,21 @@
 #pragma once
 
 #include "analysis/designs/design_analysis.h"
-#include "workbench/entry_analysis.h"
-
-#include <QString>
+#include "analysis/numbers/entry_reading.h"
 
 #include <map>
 #include <optional>
 #include <string>
 
-namespace varnelle::workbench {
+namespace varnelle::analysis {
 
-// The entries of one forced-choice or same–different case as typed. The
-// number correct may also be a percent ("40 %"): the proportion correct,
-// for which the trials are optional.
+// The entries of one forced-choice or same–different case as a person types
+// them, the design and model chosen from lists. The number correct may also
+// be a percent ("40 %"): the proportion correct, for which the trials are
+// optional.
 struct DesignEntryTexts {
-    analysis::Design design = analysis::Design::TwoAfc;
-    analysis::SameDifferentModel model = analysis::SameDifferentModel::IndependentObservation;
+    Design design = Design::TwoAfc;
+    SameDifferentModel model = SameDifferentModel::IndependentObservation;
     std::optional<std::string> alternatives; // m-AFC
     std::optional<std::string> correct;
     std::optional<std::string> trials;
@@ -34,14 +33,14 @@ struct DesignEntryTexts {
 // only the standard error and the interval; a confidence that cannot be
 // used, only the interval; a correction that cannot be applied, only d′.
 struct DesignEntryAnalysis {
-    analysis::Design design = analysis::Design::TwoAfc;
+    Design design = Design::TwoAfc;
     std::optional<int> alternatives; // m-AFC, once they can be used
-    std::optional<analysis::SameDifferentModel> model; // same–different
+    std::optional<SameDifferentModel> model; // a design with a model
     std::optional<double> chance;
-    std::optional<analysis::DesignCase> input; // as read, for the exports
-    std::optional<analysis::DesignResult> result;
-    std::map<analysis::DesignField, EntryProblem> problems; // DesignField::Whole for the case as a whole
-    std::map<analysis::DesignField, QString> readAs; // "= 0.4" for "40 %" correct
+    std::optional<DesignCase> input; // as read, for the exports
+    std::optional<DesignResult> result;
+    std::map<DesignField, EntryProblem> problems; // DesignField::Whole for the case as a whole
+    std::map<DesignField, std::string> readAs; // "= 0.4" for "40 %" correct
     bool intervals = true; // false while the confidence cannot be used
     bool corrected = true; // false while the correction cannot be applied
 
@@ -50,4 +49,4 @@ struct DesignEntryAnalysis {
 
 DesignEntryAnalysis analyseDesignEntries(const DesignEntryTexts& texts);
 
-} // namespace varnelle::workbench
+} // namespace varnelle::analysis
