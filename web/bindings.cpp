@@ -1,16 +1,16 @@
 // What the page asks of the library. Every rule a user meets is the
 // library's: these calls only take the entries' text in and give back JSON
 // holding the tables' text, the exports and the pictures' point series.
-#include "web/entries.h"
 #include "web/page_texts.h"
 
 #include "analysis/files/batch.h"
 #include "analysis/files/json_writer.h"
 #include "analysis/numbers/report_text.h"
+#include "analysis/two_by_two/entry_analysis.h"
 #include "analysis/two_by_two/picture_series.h"
+#include "analysis/two_by_two/result_exports.h"
 #include "analysis/two_by_two/result_fields.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
-#include "workbench/result_files.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -96,7 +96,7 @@ void intervalCell(JsonWriter& json, const std::optional<analysis::Interval>& int
     json.endArray();
 }
 
-void writeTables(JsonWriter& json, const EntryReading& entries)
+void writeTables(JsonWriter& json, const analysis::EntryAnalysis& entries)
 {
     const analysis::AnalysisResult* result = entries.result ? &*entries.result : nullptr;
     member(json, "intervalHeader", intervalHeader(result && entries.intervals ? &result->options : nullptr));
@@ -225,7 +225,7 @@ YesNoEntries yesNoEntries(const emscripten::val& given)
 std::string analyseYesNo(const emscripten::val& given)
 {
     const YesNoEntries read = yesNoEntries(given);
-    const EntryReading entries = readEntries(read.texts, read.options);
+    const analysis::EntryAnalysis entries = analysis::analyseEntries(read.texts, read.options);
     std::string out;
     JsonWriter json(out);
     json.beginObject();
@@ -271,13 +271,13 @@ std::string analyseYesNo(const emscripten::val& given)
 std::string exportYesNo(const emscripten::val& given, const std::string& format)
 {
     const YesNoEntries read = yesNoEntries(given);
-    const EntryReading entries = readEntries(read.texts, read.options);
+    const analysis::EntryAnalysis entries = analysis::analyseEntries(read.texts, read.options);
     if (!entries.result || !entries.problems.empty())
         return {};
-    const workbench::ResultFormat chosen = format == "json" ? workbench::ResultFormat::Json
-        : format == "csv"                                   ? workbench::ResultFormat::Csv
-                                                            : workbench::ResultFormat::Text;
-    return workbench::resultText(*entries.result, read.texts, chosen);
+    const analysis::ResultFormat chosen = format == "json" ? analysis::ResultFormat::Json
+        : format == "csv"                                  ? analysis::ResultFormat::Csv
+                                                           : analysis::ResultFormat::Text;
+    return analysis::caseExport(*entries.result, chosen);
 }
 
 // A 2×2 batch file's text analysed as `varnelle-cli batch` analyses it, for

@@ -2,6 +2,7 @@
 
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/report_text.h"
+#include "analysis/two_by_two/measure_catalogue.h"
 #include "analysis/two_by_two/result_fields.h"
 
 #include <cmath>
@@ -11,19 +12,13 @@ namespace varnelle::web {
 
 namespace {
 
-const std::string absentMark = "—";
+const std::string absentMark = analysis::absentMark;
 
-// A hyphen-minus made the true minus sign, for text a person only reads.
-std::string trueMinus(std::string text)
-{
-    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at))
-        text.replace(at, 1, "−");
-    return text;
-}
-
+// The library's rule for the text of a number a person reads: rounded, with
+// the true minus sign, never "−0.0000".
 std::string places(double value, int digits)
 {
-    return trueMinus(analysis::rounded(value, {digits, false}));
+    return analysis::rounded(value, {digits, false, analysis::MinusSign::True});
 }
 
 // 0.95 as "95": twelve significant digits hide the binary representation.
@@ -228,7 +223,7 @@ std::string tableNumber(const std::optional<double>& value)
 
 std::string fullNumber(double value)
 {
-    return std::isinf(value) ? places(value, 4) : trueMinus(analysis::shortestText(value));
+    return analysis::rounded(value, analysis::displayFullDigits);
 }
 
 std::string tableInterval(const std::optional<analysis::Interval>& interval)
@@ -243,19 +238,8 @@ std::string intervalHeader(const analysis::Options* options)
 
 std::string intervalMethodText(std::string_view name, analysis::IntervalMethod method)
 {
-    if (name == "d′" || name == "c")
-        return "normal, from the Gourevitch–Galanter standard error";
-    if (name == "AUC from d′")
-        return "the ends of d′'s interval, as Φ(d′/√2)";
-    if (name == "sensitivity" || name == "specificity" || name == "accuracy")
-        return method == analysis::IntervalMethod::Exact ? "exact (Clopper–Pearson)" : "Wilson score";
-    if (name == "Youden's J")
-        return "Wald";
-    if (name == "LR+" || name == "LR−" || name == "diagnostic odds ratio")
-        return "log";
-    if (name == "PPV" || name == "NPV")
-        return "logit";
-    return {};
+    const analysis::MeasureEntry* measure = analysis::measureByName(name);
+    return measure ? analysis::intervalMethodText(*measure, method) : std::string();
 }
 
 std::string casePrompt(analysis::CaseTexts::Kind kind)
@@ -267,73 +251,15 @@ std::string casePrompt(analysis::CaseTexts::Kind kind)
 
 MeasureHelp measureHelpOf(std::string_view name)
 {
-    const std::string stanislaw = "Stanislaw and Todorov (1999)";
     MeasureHelp help;
-    const std::string wilson = intervalMethodText(name, analysis::IntervalMethod::Wilson);
-    const std::string exact = intervalMethodText(name, analysis::IntervalMethod::Exact);
-    help.interval = wilson == exact ? wilson : wilson + " or " + exact;
-    const auto set = [&](std::string definition, std::string source) {
-        help.definition = std::move(definition);
-        help.source = std::move(source);
+    const analysis::MeasureEntry* measure = analysis::measureByName(name);
+    if (!measure)
         return help;
-    };
-    if (name == "d′")
-        return set(
-            "How far apart the signal and noise distributions lie, in standard deviations: z(H) − z(F).", stanislaw);
-    if (name == "c")
-        return set("Where the criterion stands from the point midway between the distributions: −(z(H) + z(F))/2; "
-                   "above 0 leans to “no”, below 0 to “yes”.",
-            stanislaw);
-    if (name == "β")
-        return set("The likelihood ratio of signal to noise at the criterion, e to the ln β; above 1 leans to “no”.",
-            stanislaw);
-    if (name == "ln β")
-        return set("The natural logarithm of β, (z(F)² − z(H)²)/2; 0 leans neither way.", stanislaw);
-    if (name == "A′")
-        return set("Sensitivity without normal distributions, from 0.5 (chance) to 1 (perfect).",
-            "Grier (1971); " + stanislaw);
-    if (name == "B″")
-        return set(
-            "The bias that goes with A′, from −1 (leans to “yes”) to 1 (leans to “no”).", "Grier (1971); " + stanislaw);
-    if (name == "AUC from d′")
-        return set("The area under the equal-variance ROC curve of d′, Φ(d′/√2): how often a signal gives more "
-                   "evidence than noise.",
-            "Macmillan and Creelman (2005)");
-    if (name == "sensitivity")
-        return set("The share of those with the condition who test positive: hits / (hits + misses).",
-            "Newcombe (1998) for the intervals");
-    if (name == "specificity")
-        return set("The share of those without the condition who test negative: correct rejections / (false alarms "
-                   "+ correct rejections).",
-            "Newcombe (1998) for the intervals");
-    if (name == "Youden's J")
-        return set(
-            "Sensitivity + specificity − 1: 0 for a test no better than chance, 1 for a perfect one.", "Youden (1950)");
-    if (name == "accuracy")
-        return set("The share of all trials answered rightly: (hits + correct rejections) / all trials.",
-            "Newcombe (1998) for the intervals");
-    if (name == "LR+")
-        return set("How many times a positive result multiplies the odds of the condition: sensitivity / (1 − "
-                   "specificity).",
-            "Simel, Samsa and Matchar (1991)");
-    if (name == "LR−")
-        return set("How many times a negative result multiplies the odds of the condition: (1 − sensitivity) / "
-                   "specificity.",
-            "Simel, Samsa and Matchar (1991)");
-    if (name == "diagnostic odds ratio")
-        return set("The odds of a positive result with the condition over those without: (hits × correct "
-                   "rejections) / (misses × false alarms).",
-            "Glas et al. (2003); Woolf (1955) for the interval");
-    if (name == "accuracy at base rate")
-        return set("The share of people a test gets right at the base rate: sensitivity × BR + specificity × (1 − "
-                   "BR).",
-            "");
-    if (name == "PPV")
-        return set("The chance that someone who tests positive has the condition, at the base rate (Bayes' rule).",
-            "Mercaldo, Lau and Zhou (2007) for the interval");
-    if (name == "NPV")
-        return set("The chance that someone who tests negative is free of the condition, at the base rate.",
-            "Mercaldo, Lau and Zhou (2007) for the interval");
+    const std::string wilson = analysis::intervalMethodText(*measure, analysis::IntervalMethod::Wilson);
+    const std::string exact = analysis::intervalMethodText(*measure, analysis::IntervalMethod::Exact);
+    help.interval = wilson == exact ? wilson : wilson + " or " + exact;
+    help.definition = measure->definition;
+    help.source = measure->source;
     return help;
 }
 

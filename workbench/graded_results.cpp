@@ -4,7 +4,6 @@
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/roc/roc_measures.h"
 #include "analysis/roc/score_analysis.h"
-#include "workbench/graded_texts.h"
 #include "workbench/score_loader.h"
 #include "workbench/table_cells.h"
 #include "workbench/table_copy.h"

@@ -269,7 +269,8 @@ TwoValues twoValues(std::string_view bare)
     const auto shown = [&](std::optional<double> value) {
         return value ? numberInMessage(*value * (parts.percent ? 0.01 : 1)) : std::string("?");
     };
-    return {shown(valueWith(parts, otherMark(mark), true)), shown(valueWith(parts, mark, true)), mark == '.' ? "point" : "comma"};
+    return {shown(valueWith(parts, otherMark(mark), true)), shown(valueWith(parts, mark, true)),
+        mark == '.' ? "point" : "comma"};
 }
 
 } // namespace

@@ -333,7 +333,8 @@ void TestPaired::batchRowIsTheStudyAlone()
                           "bad,36,x,2,0,1,3,6,40,\n");
     std::ostringstream out;
     PairedBatch kind(PairedOptions{}, std::nullopt);
-    const auto outcome = runBatch(in, out, kind, BatchSettings{0, TableFormat::JsonLines, std::nullopt, {}, std::nullopt});
+    const auto outcome =
+        runBatch(in, out, kind, BatchSettings{0, TableFormat::JsonLines, std::nullopt, {}, std::nullopt});
     QVERIFY(std::holds_alternative<BatchSummary>(outcome));
     QCOMPARE(std::get<BatchSummary>(outcome).errors, std::uint64_t(1));
     const QStringList rows = QString::fromStdString(out.str()).split('\n', Qt::SkipEmptyParts);

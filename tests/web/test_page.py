@@ -267,10 +267,12 @@ class PageTest(unittest.TestCase):
         level = f"{data['confidence'] * 100:.12g} % interval"
         self.assertEqual(self.text_of("interval-header"), level)
 
-        # The CSV is what varnelle-cli batch writes for a file of this one case, as typed.
+        # The CSV is what varnelle-cli batch writes for a file of this one case,
+        # as typed but for a percent, which the export writes as its proportion.
         columns = [(BATCH_NAMES[key], entries[key]) for key in BATCH_NAMES if entries.get(key)]
         if entries.get("baseRate"):
-            columns.append(("base_rate", entries["baseRate"]))
+            typed = entries["baseRate"]
+            columns.append(("base_rate", options[options.index("--base-rate") + 1] if "%" in typed else typed))
         one_row = ",".join(name for name, _ in columns) + "\n" + ",".join(text for _, text in columns) + "\n"
         batch_options = [o for o in options if o != "--base-rate"]
         if "--base-rate" in options:
