@@ -112,7 +112,10 @@ check_run_script() {
 }
 
 build_and_test() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+    # Line tables (-g1) give a failing test's stack its files and lines; the
+    # full debug information would only make the build slower and larger.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
     cmake --build build -j"$jobs"
     ctest --test-dir build --output-on-failure -j"$jobs" -LE web
     check_run_script
