@@ -114,8 +114,11 @@ std::variant<std::vector<analysis::ScoreDirection>, std::string> ScoresCommand::
             [&](const std::string& score) { return analysis::sameColumnName(score, name); });
         if (found == scores_.end()) {
             std::string list;
-            for (std::size_t i = 0; i < scores_.size(); ++i)
-                list += (i == 0 ? "" : " and ") + scores_[i];
+            for (std::size_t i = 0; i < scores_.size(); ++i) {
+                if (i > 0)
+                    list += " and ";
+                list += scores_[i];
+            }
             return "--lower-is-positive " + name + ": it names no --score column; the scores are " + list + ".";
         }
         chosen[static_cast<std::size_t>(found - scores_.begin())] = ScoreDirection::LowerIsPositive;

@@ -228,6 +228,7 @@ std::string oneRowTable(const std::vector<std::pair<std::string, std::string>>& 
     TableFormat format)
 {
     std::vector<std::string> inputNames;
+    inputNames.reserve(inputs.size());
     for (const auto& input : inputs)
         inputNames.push_back(input.first);
     std::vector<std::string> results = resultColumns;
@@ -405,7 +406,7 @@ std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream&
             " totals, not a participant's results; the notes say so, and the counts above leave " +
             (summary.totalsRows == 1 ? "it" : "them") + " out.");
     if (reader->wasUtf16())
-        summary.closing.push_back("The file was UTF-16; the output is UTF-8.");
+        summary.closing.emplace_back("The file was UTF-16; the output is UTF-8.");
     if (const std::size_t line = reader->firstWindows1252Line())
         summary.closing.push_back("Line " + std::to_string(line) +
             " and any like it were not UTF-8, so they were read as Windows-1252; the output is UTF-8.");

@@ -165,18 +165,15 @@ std::string withPlainSpaces(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = [&](std::size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0; };
         const unsigned char c = byte(i);
-        std::size_t length = 0;
-        if (c == 0xC2 && byte(i + 1) == 0xA0)
-            length = 2; // no-break space
-        else if (c == 0xE1 && byte(i + 1) == 0x9A && byte(i + 2) == 0x80)
-            length = 3; // Ogham space mark
-        else if (c == 0xE2 && byte(i + 1) == 0x80 &&
-            ((byte(i + 2) >= 0x80 && byte(i + 2) <= 0x8A) || byte(i + 2) == 0xAF))
-            length = 3; // en quad to hair space, narrow no-break space
-        else if (c == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) == 0x9F)
-            length = 3; // medium mathematical space
-        else if (c == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80)
-            length = 3; // ideographic space
+        const unsigned char second = byte(i + 1);
+        const unsigned char third = byte(i + 2);
+        // The no-break space; the Ogham space mark; en quad to hair space and
+        // the narrow no-break space; the medium mathematical space; the
+        // ideographic space.
+        const bool threeByteSpace = (c == 0xE1 && second == 0x9A && third == 0x80) ||
+            (c == 0xE2 && second == 0x80 && ((third >= 0x80 && third <= 0x8A) || third == 0xAF)) ||
+            (c == 0xE2 && second == 0x81 && third == 0x9F) || (c == 0xE3 && second == 0x80 && third == 0x80);
+        const std::size_t length = c == 0xC2 && second == 0xA0 ? 2 : threeByteSpace ? 3 : 0;
         if (length == 0) {
             plain += static_cast<char>(c);
             continue;

@@ -339,7 +339,7 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
         file.notes.push_back(rowsText(file.unreadable) + " that could not be read " +
             (file.unreadable == 1 ? "was" : "were") + " left out; the first, " + firstUnreadable);
     if (reader->wasUtf16())
-        file.notes.push_back("The file was UTF-16.");
+        file.notes.emplace_back("The file was UTF-16.");
     if (const std::size_t line = reader->firstWindows1252Line())
         file.notes.push_back(
             "Line " + std::to_string(line) + " and any like it were not UTF-8, so they were read as Windows-1252.");

@@ -219,13 +219,19 @@ std::optional<std::string> TruthColumn::problem(const std::string& column) const
     if (!held(positive))
         return "--positive " + positive + ": the truth column " + quotedForMessage(column) +
             " holds no such value; it holds " + listOf(values_, otherRows_) + ".";
+    const auto bothWays = [&](const std::string& negative) {
+        return "--positive " + positive + " and --negative " + negative +
+            " name the same value; a value means the condition or its absence, not both.";
+    };
+    const auto notHeld = [&](const std::string& negative) {
+        return "--negative " + negative + ": the truth column " + quotedForMessage(column) +
+            " holds no such value; it holds " + listOf(values_, otherRows_) + ".";
+    };
     for (const std::string& negative : coding_.negatives) {
         if (readTruth(negative, positive, style_) == true)
-            return "--positive " + positive + " and --negative " + negative +
-                " name the same value; a value means the condition or its absence, not both.";
+            return bothWays(negative);
         if (!held(negative))
-            return "--negative " + negative + ": the truth column " + quotedForMessage(column) +
-                " holds no such value; it holds " + listOf(values_, otherRows_) + ".";
+            return notHeld(negative);
     }
     if (coding_.negatives.empty() && count > 2)
         return holds + ", more than the two values of a condition and its absence; with --positive " + positive +

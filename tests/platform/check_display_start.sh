@@ -12,6 +12,13 @@ program=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 chmod 700 "$scratch"
+
+# The display numbers below are free when looked at, not claimed: another run
+# of this test on the same machine (a second build's ctest) would look at the
+# same numbers and start its Xvfb on the one this run is about to take. One
+# run at a time per machine, the lock held until this script ends.
+exec 9>"${TMPDIR:-/tmp}/varnelle-test-displays.lock"
+flock 9
 passed=0
 failed=0
 

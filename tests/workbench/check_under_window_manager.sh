@@ -16,14 +16,18 @@ finish() {
 }
 trap finish EXIT
 
-# A display number nothing else uses, well away from xvfb-run -a's :99 upward.
+# A display number nothing else uses, well away from xvfb-run -a's :99 upward,
+# chosen and taken under the same machine-wide lock as the start test's, so
+# that another run on this machine cannot take the same number meanwhile.
+exec 9>"${TMPDIR:-/tmp}/varnelle-test-displays.lock"
+flock 9
 n=3093
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
     n=$((n + 1))
 done
 # -noreset: the server would otherwise reset as each check below leaves it,
 # and the next client to connect could land in the reset.
-Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 9>&- &
 xvfb=$!
 export DISPLAY=":$n"
 # Up when it answers; a display that never does fails here, not in the test.
@@ -36,6 +40,7 @@ xdpyinfo >/dev/null 2>&1 || {
     cat "$scratch/xvfb.log" >&2
     exit 1
 }
+exec 9>&- # the display is taken: the next run may choose its own
 openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
 manager=$!
 # Managing once it has named itself on the root window.
