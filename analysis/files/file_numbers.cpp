@@ -168,6 +168,7 @@ std::optional<std::string> TotalsRows::check(
 TotalsRows totalsRowsByNames(const std::vector<std::string>& header, const std::vector<std::size_t>& readColumns)
 {
     std::vector<std::string> folded;
+    folded.reserve(header.size());
     for (const std::string& name : header)
         folded.push_back(foldedHeaderName(name));
     const auto columnsNamed = [&](const std::vector<std::string>& names) {
@@ -195,7 +196,7 @@ TotalsRows totalsRowsByNames(const std::vector<std::string>& header, const std::
         if (std::find(readColumns.begin(), readColumns.end(), i) == readColumns.end() &&
             std::find(counts.begin(), counts.end(), i) == counts.end())
             labels.push_back(i);
-    return TotalsRows(std::move(labels), std::move(counts));
+    return {std::move(labels), std::move(counts)};
 }
 
 bool notesSayTotals(std::string_view notes)

@@ -333,7 +333,7 @@ PlanOutcome planAuc(const AucPlan& plan)
         answer.source = plan.aucB ? "Hanley and McNeil (1982), Radiology 143:29–36; (1983), Radiology 148:839–843"
                                   : "Hanley and McNeil (1982), Radiology 143:29–36";
     }
-    answer.notes.push_back(plan.twoSided
+    answer.notes.emplace_back(plan.twoSided
             ? "The test is two-sided at alpha, as pROC's power.roc.test: z_α = Φ⁻¹(1 − α/2), "
               "the far tail left out of the power."
             : "The test is one-sided at alpha: z_α = Φ⁻¹(1 − α).");
@@ -560,8 +560,8 @@ PlanOutcome planPaired(const PairedPlan& plan)
     answer.formula = "n = [z_α √ψ + z_β √(ψ − δ²)]² / δ², δ = P_A − P_B, ψ the share of people with the condition "
                      "on whom the tests disagree";
     answer.source = "Connor (1987), Biometrics 43:207–211";
-    answer.notes.push_back(plan.twoSided ? "McNemar's test two-sided at alpha: z_α = Φ⁻¹(1 − α/2)."
-                                         : "McNemar's test one-sided at alpha: z_α = Φ⁻¹(1 − α).");
+    answer.notes.emplace_back(plan.twoSided ? "McNemar's test two-sided at alpha: z_α = Φ⁻¹(1 − α/2)."
+                                            : "McNemar's test one-sided at alpha: z_α = Φ⁻¹(1 − α).");
     if (!plan.baseRate)
         answer.notes.emplace_back("Give --base-rate for the number of all people to recruit.");
     return answer;

@@ -26,10 +26,10 @@ struct EntryAnalysis {
     bool hasProblems() const { return !problems.empty(); }
 };
 
-EntryAnalysis analyseEntries(const CaseTexts& texts, const OptionTexts& options);
+EntryAnalysis analyseEntries(const CaseTexts& texts, const OptionTexts& optionTexts);
 
 // The entries of the options alone (the confidence level), for data
 // without a 2×2 table.
-EntryAnalysis analyseOptionEntries(const OptionTexts& options);
+EntryAnalysis analyseOptionEntries(const OptionTexts& optionTexts);
 
 } // namespace varnelle::analysis
