@@ -115,15 +115,17 @@ PlanCommand::PlanCommand(CLI::App& parent)
     for (const bool specificity : {false, true}) {
         const std::string measure = specificity ? "specificity" : "sensitivity";
         const std::string group = specificity ? "without" : "with";
-        Plan& plan = add(measure, "The people needed to estimate a " + measure + " to ±W (Buderer 1996)",
-            "n = z² P(1 − P) / W² people " + group +
-                " the condition (z for the confidence), and with a base rate B\n"
-                "all people N = n / " +
-                (specificity ? "(1 − B)" : "B") +
-                " (Buderer 1996). Beside it, the exact (Clopper–Pearson) interval at the\n"
-                "expected count of that n, and its half-width. Example:\n"
-                "  varnelle-cli plan " +
-                measure + " --expected 0.9 --half-width 0.05 --base-rate 0.2");
+        std::string footer = "n = z² P(1 − P) / W² people ";
+        footer += group;
+        footer += " the condition (z for the confidence), and with a base rate B\n"
+                  "all people N = n / ";
+        footer += specificity ? "(1 − B)" : "B";
+        footer += " (Buderer 1996). Beside it, the exact (Clopper–Pearson) interval at the\n"
+                  "expected count of that n, and its half-width. Example:\n"
+                  "  varnelle-cli plan ";
+        footer += measure;
+        footer += " --expected 0.9 --half-width 0.05 --base-rate 0.2";
+        Plan& plan = add(measure, "The people needed to estimate a " + measure + " to ±W (Buderer 1996)", footer);
         option(plan, "--expected", "The " + measure + " expected, from 0 to 1", "P");
         option(plan, "--half-width", "The half-width W of the interval wanted, such as 0.05", "W");
         option(
