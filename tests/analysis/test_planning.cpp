@@ -20,7 +20,8 @@ QJsonObject peers()
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
 
-const PlanAnswer& answerOf(const PlanOutcome& outcome)
+// A copy: the outcome is most often a temporary that ends with the statement.
+PlanAnswer answerOf(const PlanOutcome& outcome)
 {
     if (const auto* problem = std::get_if<PlanProblem>(&outcome))
         qFatal("%s", problem->message.c_str());
