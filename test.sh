@@ -127,7 +127,7 @@ build_and_test_sanitized() {
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVARNELLE_SANITIZE=ON
     cmake --build build-sanitize -j"$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        LSAN_OPTIONS=suppressions="$PWD/tests/sanitizer/lsan-suppressions.txt" \
+        LSAN_OPTIONS=suppressions="$PWD/tests/sanitizer/lsan-suppressions.txt":print_suppressions=0 \
         ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 }
 
