@@ -22,7 +22,7 @@ const QStringList example{"paired", "--with", "36,12,2,0", "--without", "1,3,6,4
 QJsonObject jsonOf(const Run& run)
 {
     QJsonParseError error{};
-    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     if (error.error != QJsonParseError::NoError)
         qWarning("%s", qPrintable(run.out + run.err));
     return object;
