@@ -113,13 +113,13 @@ std::variant<std::vector<analysis::ScoreDirection>, std::string> ScoresCommand::
         const auto found = std::find_if(scores_.begin(), scores_.end(),
             [&](const std::string& score) { return analysis::sameColumnName(score, name); });
         if (found == scores_.end()) {
-            std::string list;
+            std::string message = "--lower-is-positive " + name + ": it names no --score column; the scores are ";
             for (std::size_t i = 0; i < scores_.size(); ++i) {
                 if (i > 0)
-                    list += " and ";
-                list += scores_[i];
+                    message += " and ";
+                message += scores_[i];
             }
-            return "--lower-is-positive " + name + ": it names no --score column; the scores are " + list + ".";
+            return message + ".";
         }
         chosen[static_cast<std::size_t>(found - scores_.begin())] = ScoreDirection::LowerIsPositive;
     }

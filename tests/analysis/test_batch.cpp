@@ -616,8 +616,8 @@ protected:
         at_ += size;
         return traits_type::to_int_type(*gptr());
     }
-    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
-    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return {off_type(-1)}; }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return {off_type(-1)}; }
 
 private:
     std::string text_;
