@@ -9,12 +9,10 @@
 #include "workbench/psychometric_picture.h"
 #include "workbench/shown_page_stack.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
@@ -39,7 +37,7 @@ const char* const confidenceKey = "design/confidence";
 } // namespace
 
 DesignMode::DesignMode(QWidget* window)
-    : QObject(window)
+    : Mode(window)
 {
     choiceRow_ = new QWidget(window); // a child from the start, so that its margins are a child's
     auto* rowLayout = new QVBoxLayout(choiceRow_);
@@ -161,6 +159,41 @@ void DesignMode::follow()
             });
     }
     emit modeChanged(chosen.has_value());
+    emit shownChanged();
+}
+
+void DesignMode::giveWay(const Mode&)
+{
+    chooseYesNo();
+}
+
+QList<QTableWidget*> DesignMode::tablesOnShow() const
+{
+    if (!isChosen())
+        return {};
+    return {results_->table()};
+}
+
+Picture* DesignMode::shownPicture()
+{
+    return isChosen() ? picture() : nullptr;
+}
+
+QString DesignMode::shownPictureName() const
+{
+    return tabs_->tabText(0);
+}
+
+bool DesignMode::exportShownPicture(const QString& path, QString* problem, const PngSize& size)
+{
+    return exportPicture(path, problem, size);
+}
+
+QList<ModeAction> DesignMode::menuEntries()
+{
+    auto* functions = new QAction(tr("Psychometric &functions"), this);
+    connect(functions, &QAction::triggered, this, [this] { bringOnShow(); });
+    return {{MenuPlace::Pictures, functions}};
 }
 
 void DesignMode::recompute()
@@ -214,16 +247,6 @@ std::optional<std::string> DesignMode::resultText(ResultFormat format, QString* 
     return analysis::designExport(*entries_.input, *entries_.result, format);
 }
 
-bool DesignMode::exportResults(const QString& path, ResultFormat format, QString* problem) const
-{
-    QString failure;
-    if (const auto text = resultText(format, &failure))
-        failure = writeWhole(path, QByteArray::fromStdString(*text));
-    if (problem)
-        *problem = failure;
-    return failure.isEmpty();
-}
-
 bool DesignMode::exportPicture(const QString& path, QString* problem, const PngSize& size)
 {
     PsychometricPicture* view = picture();
@@ -242,19 +265,6 @@ bool DesignMode::exportPicture(const QString& path, QString* problem, const PngS
     if (problem)
         *problem = failure;
     return failure.isEmpty();
-}
-
-QString DesignMode::copyResults() const
-{
-    const auto text = resultText(ResultFormat::Text);
-    if (!text || entries_.hasProblems())
-        return tr("There are no results to copy until every entry can be used.");
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(*text));
-    data->setData(QStringLiteral("text/csv"), QByteArray::fromStdString(*resultText(ResultFormat::Csv)));
-    data->setData(QStringLiteral("application/json"), QByteArray::fromStdString(*resultText(ResultFormat::Json)));
-    QApplication::clipboard()->setMimeData(data);
-    return tr("The results are on the clipboard.");
 }
 
 QString DesignMode::suggestedName(const QString& what) const

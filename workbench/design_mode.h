@@ -2,10 +2,7 @@
 
 #include "analysis/designs/design.h"
 #include "analysis/designs/design_entries.h"
-#include "workbench/export_files.h"
-#include "workbench/picture_export.h"
-
-#include <QObject>
+#include "workbench/mode.h"
 
 #include <optional>
 #include <string>
@@ -14,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QTabWidget;
+class QTableWidget;
 class QWidget;
 
 namespace varnelle::workbench {
@@ -31,7 +29,7 @@ class ShownPageStack;
 // its results as varnelle-cli design writes them, and its picture as the
 // others are, and remembers the choice, the alternatives, the model, the
 // correction and the confidence, never the data.
-class DesignMode : public QObject {
+class DesignMode : public Mode {
     Q_OBJECT
 
 public:
@@ -60,22 +58,30 @@ public:
     PsychometricPicture* picture();
     const analysis::DesignEntryAnalysis& entries() const { return entries_; }
 
-    // The results in a format, or nothing and why not: written only from
-    // entries that are all used as typed.
-    std::optional<std::string> resultText(ResultFormat format, QString* whyNot = nullptr) const;
-    bool exportResults(const QString& path, ResultFormat format, QString* problem = nullptr) const;
     bool exportPicture(const QString& path, QString* problem = nullptr, const PngSize& size = {});
-    // Puts the results on the clipboard as text, CSV and JSON; says what was done.
-    QString copyResults() const;
-    // A file name for an export that says what it holds: "psychometric-functions-triangle-24-60".
-    QString suggestedName(const QString& what) const;
 
-    void restoreSettings();
-    void saveSettings() const;
+    bool isOnShow() const override { return isChosen(); }
+    QList<QTableWidget*> tablesOnShow() const override;
+    // Written only from entries that are all used as typed.
+    std::optional<std::string> resultText(ResultFormat format, QString* whyNot = nullptr) const override;
+    // "psychometric-functions-triangle-24-60"
+    QString suggestedName(const QString& what) const override;
+    Picture* shownPicture() override;
+    QString shownPictureName() const override;
+    bool exportShownPicture(const QString& path, QString* problem = nullptr, const PngSize& size = {}) override;
+    QList<ModeAction> menuEntries() override;
+    void updateMenuEntries() override { }
+    QString helpAnchor() const override { return QStringLiteral("designs"); }
+    void restoreSettings() override;
+    void saveSettings() const override;
+    void giveWay(const Mode& wanted) override;
 
 signals:
     // Yes–no or a design was chosen.
     void modeChanged(bool designChosen);
+
+protected:
+    void comeOnShow() override { chooseDesign(); }
 
 private:
     void follow();

@@ -84,7 +84,7 @@ QString countsText(const std::vector<double>& counts)
 } // namespace
 
 GradedMode::GradedMode(InputsPanel* inputs, ResultsPanel* yesNo, QWidget* window)
-    : QObject(window)
+    : Mode(window)
     , inputs_(inputs)
     , yesNo_(yesNo)
     , window_(window)
@@ -169,43 +169,95 @@ int GradedMode::tabIndex(Tab tab) const
     return firstTab_ + (tab == Tab::RocCurve ? 0 : 1);
 }
 
-void GradedMode::addMenuItems(QMenu* file, QMenu* pictures)
+QList<ModeAction> GradedMode::menuEntries()
 {
-    auto* open = new QAction(tr("Open &scores file…"), file);
+    auto* open = new QAction(tr("Open &scores file…"), this);
     open->setShortcut(QKeySequence(tr("Ctrl+Shift+O")));
     connect(open, &QAction::triggered, this, [this] {
-        emit wanted();
+        emit wanted(this); // a design gives way
         openScoresFile();
     });
-    file->insertAction(file->actions().value(1), open);
-    cutoffsAction_ = new QAction(tr("Export the c&ut-off table…"), file);
+    cutoffsAction_ = new QAction(tr("Export the c&ut-off table…"), this);
     cutoffsAction_->setObjectName(QStringLiteral("exportCutoffs"));
     connect(cutoffsAction_, &QAction::triggered, this, [this] {
-        emit wanted();
-        emit exportCutoffsRequested();
+        bringOnShow();
+        emit exportAsked(ResultFormat::Csv);
     });
-    for (QAction* action : file->actions())
-        if (action->objectName() == QLatin1String("exportPicture")) {
-            file->insertAction(action, cutoffsAction_);
-            break;
-        }
     const auto show = [this](Tab tab) {
         return [this, tab] {
-            emit wanted();
+            bringOnShow();
             if (tabs_->isTabVisible(tabIndex(tab)))
                 tabs_->setCurrentIndex(tabIndex(tab));
         };
     };
-    QAction* separator = pictures->actions().value(4);
-    rocAction_ = new QAction(tr("ROC &curve"), pictures);
+    rocAction_ = new QAction(tr("ROC &curve"), this);
     rocAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+5")));
     connect(rocAction_, &QAction::triggered, this, show(Tab::RocCurve));
-    zrocAction_ = new QAction(tr("&zROC"), pictures);
+    zrocAction_ = new QAction(tr("&zROC"), this);
     zrocAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+6")));
     connect(zrocAction_, &QAction::triggered, this, show(Tab::ZRoc));
-    pictures->insertAction(separator, rocAction_);
-    pictures->insertAction(separator, zrocAction_);
-    showParts();
+    updateMenuEntries();
+    return {{MenuPlace::Open, open}, {MenuPlace::Export, cutoffsAction_}, {MenuPlace::Pictures, rocAction_},
+        {MenuPlace::Pictures, zrocAction_}};
+}
+
+void GradedMode::updateMenuEntries()
+{
+    if (!rocAction_)
+        return;
+    const Kind now = kind();
+    rocAction_->setEnabled(now != Kind::YesNo);
+    zrocAction_->setEnabled(now == Kind::Ratings);
+    cutoffsAction_->setEnabled(now == Kind::Scores);
+}
+
+bool GradedMode::isOnShow() const
+{
+    return results_->labelledTables()->isVisibleTo(window_);
+}
+
+QList<QTableWidget*> GradedMode::tablesOnShow() const
+{
+    if (!isOnShow())
+        return {};
+    return {results_->measures(), results_->second()};
+}
+
+Picture* GradedMode::shownPicture()
+{
+    return isOnShow() && tabs_ ? picture(tabs_->currentIndex()) : nullptr;
+}
+
+QString GradedMode::shownPictureName() const
+{
+    return tabs_ ? tabs_->tabText(tabs_->currentIndex()) : QString();
+}
+
+bool GradedMode::exportShownPicture(const QString& path, QString* problem, const PngSize& size)
+{
+    if (!shownPicture()) {
+        if (problem)
+            *problem = tr("There is no picture of graded data on show.");
+        return false;
+    }
+    return exportPicture(tabs_->currentIndex(), path, problem, size);
+}
+
+QString GradedMode::exportTitle(ResultFormat format) const
+{
+    return kind() == Kind::Scores && format == ResultFormat::Csv ? tr("Export the cut-off table")
+                                                                 : Mode::exportTitle(format);
+}
+
+QString GradedMode::exportStem(ResultFormat format) const
+{
+    return kind() == Kind::Scores && format == ResultFormat::Csv ? QStringLiteral("cutoffs") : Mode::exportStem(format);
+}
+
+QString GradedMode::suggestedName(const QString& what) const
+{
+    const QString data = nameData();
+    return fileNamePart(data.isEmpty() ? what : what + QLatin1Char('-') + data);
 }
 
 std::unique_ptr<Picture> GradedMode::makePicture(Tab tab) const
@@ -342,11 +394,7 @@ void GradedMode::showParts()
             emit tablesResized();
         }
     }
-    if (rocAction_) {
-        rocAction_->setEnabled(now != Kind::YesNo);
-        zrocAction_->setEnabled(ratings);
-        cutoffsAction_->setEnabled(now == Kind::Scores);
-    }
+    updateMenuEntries();
     if (!tabs_ || now == shown_)
         return;
     shown_ = now;
@@ -359,6 +407,7 @@ void GradedMode::showParts()
         tabs_->setCurrentIndex(current >= firstTab_ ? lastYesNoTab_ : current);
     else if (ratings ? current < firstTab_ : current == tabIndex(Tab::ZRoc) || current < firstTab_)
         tabs_->setCurrentIndex(tabIndex(Tab::RocCurve));
+    emit shownChanged();
 }
 
 void GradedMode::drawPictures()
@@ -465,21 +514,6 @@ bool GradedMode::exportPicture(int tab, const QString& path, QString* problem, c
     if (problem)
         *problem = failure;
     return failure.isEmpty();
-}
-
-QString GradedMode::copyResults() const
-{
-    QString why;
-    const auto text = resultText(ResultFormat::Text, &why);
-    if (!text)
-        return tr("There are no results to copy until every entry can be used.");
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(*text));
-    data->setData(QStringLiteral("application/json"), QByteArray::fromStdString(*resultText(ResultFormat::Json)));
-    if (kind() == Kind::Ratings)
-        data->setData(QStringLiteral("text/csv"), QByteArray::fromStdString(*resultText(ResultFormat::Csv)));
-    QApplication::clipboard()->setMimeData(data);
-    return tr("The results are on the clipboard.");
 }
 
 QString GradedMode::nameData() const

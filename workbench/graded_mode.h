@@ -2,18 +2,15 @@
 
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/two_by_two/case_reading.h"
-#include "workbench/export_files.h"
-#include "workbench/picture_export.h"
-
-#include <QObject>
+#include "workbench/mode.h"
 
 #include <optional>
 #include <string>
 
 class QAction;
 class QLabel;
-class QMenu;
 class QTabWidget;
+class QTableWidget;
 class QWidget;
 
 namespace varnelle::analysis {
@@ -40,7 +37,7 @@ class ZRocPicture;
 // typed. It exports what varnelle-cli ratings and scores write, and the
 // cut-off table, and remembers the number of categories, which end of the
 // scores means the condition and the folder of the last scores file.
-class GradedMode : public QObject {
+class GradedMode : public Mode {
     Q_OBJECT
 
 public:
@@ -61,7 +58,6 @@ public:
     // The ROC tables above the yes–no table, in one part of the window.
     QWidget* withTables(QWidget* yesNoTable);
     void addPictureTabs(QTabWidget* tabs);
-    void addMenuItems(QMenu* file, QMenu* pictures);
     // The picture of a tab, made now if need be; nullptr for a tab not its own.
     Picture* picture(int tab);
     Picture* picture(Tab tab) { return picture(tabIndex(tab)); }
@@ -81,24 +77,37 @@ public:
     // The results as varnelle-cli ratings or scores writes them; for
     // scores, CSV is the cut-off table. Nothing, and why, unless every entry
     // is used as typed.
-    std::optional<std::string> resultText(ResultFormat format, QString* whyNot = nullptr) const;
-    bool exportResults(const QString& path, ResultFormat format, QString* problem = nullptr) const;
+    std::optional<std::string> resultText(ResultFormat format, QString* whyNot = nullptr) const override;
+    bool exportResults(const QString& path, ResultFormat format, QString* problem = nullptr) const override;
+    QString exportTitle(ResultFormat format) const override;
+    QString exportStem(ResultFormat format) const override;
     bool exportPicture(int tab, const QString& path, QString* problem = nullptr, const PngSize& size = {});
-    // Text, CSV and JSON on the clipboard; says what was done.
-    QString copyResults() const;
     // What the data add to an export's name: "ratings-3-2-2-11-33-33-6-6-11-2", "asah-s100b".
     QString nameData() const;
 
-    void restoreSettings();
-    void saveSettings() const;
+    bool isOnShow() const override;
+    // While a design hides the graded data chosen.
+    bool canBringOnShow() const override { return kind() != Kind::YesNo; }
+    QList<QTableWidget*> tablesOnShow() const override;
+    QString suggestedName(const QString& what) const override;
+    Picture* shownPicture() override;
+    QString shownPictureName() const override;
+    bool exportShownPicture(const QString& path, QString* problem = nullptr, const PngSize& size = {}) override;
+    QList<ModeAction> menuEntries() override;
+    void updateMenuEntries() override;
+    QString helpAnchor() const override { return QStringLiteral("graded"); }
+    void restoreSettings() override;
+    void saveSettings() const override;
 
 signals:
     // The graded data changed: the window analyses the case again.
     void changed();
     void tablesResized();
-    void exportCutoffsRequested();
-    // A menu item asks for graded data or their pictures: the window shows yes–no, where they are.
-    void wanted();
+
+protected:
+    // A scores file's CSV is its cut-off table, not its results.
+    bool copiesCsv() const override { return kind() == Kind::Ratings; }
+    void comeOnShow() override { }
 
 private:
     void openScoresFile();

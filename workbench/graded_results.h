@@ -35,6 +35,8 @@ public:
     void showNothing();
 
     QTableWidget* measures() const { return measures_; }
+    // The fits of a rating table, or each score's best cut-off.
+    QTableWidget* second() const { return second_; }
     QLabel* notes() const { return notes_; }
     // The two tables under their labels.
     QWidget* labelledTables() const { return tables_; }

@@ -1,15 +1,9 @@
 // The workbench's menus and the dialogs they open.
 #include "workbench/batch_navigator.h"
-#include "workbench/design_mode.h"
-#include "workbench/design_results.h"
-#include "workbench/graded_mode.h"
 #include "workbench/help_page.h"
+#include "workbench/mode.h"
 #include "workbench/picture.h"
 #include "workbench/png_size_dialog.h"
-#include "workbench/predictive_values_picture.h"
-#include "workbench/psychometric_picture.h"
-#include "workbench/results_panel.h"
-#include "workbench/table_copy.h"
 #include "workbench/workbench_window.h"
 
 #include <QAction>
@@ -22,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMultiMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -29,6 +24,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 namespace varnelle::workbench {
 
@@ -65,13 +62,31 @@ void rememberPngSize(const PngSize& size)
 
 void WorkbenchWindow::makeMenus()
 {
+    // Each mode's entries, in its places; yes–no's pictures first, then the
+    // design's and the graded data's, as their tabs come.
+    QMultiMap<MenuPlace, QAction*> offered;
+    for (Mode* mode : shownOrder_)
+        for (const ModeAction& entry : mode->menuEntries())
+            offered.insert(entry.place, entry.action);
+    const auto place = [&offered](QMenu* menu, MenuPlace where) {
+        // QMultiMap gives the last inserted first.
+        QList<QAction*> actions = offered.values(where);
+        std::reverse(actions.begin(), actions.end());
+        for (QAction* action : std::as_const(actions)) {
+            action->setParent(menu); // the menu bar's own, as the window's entries are
+            menu->addAction(action);
+        }
+    };
+
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Open batch file…"), QKeySequence::Open, this, &WorkbenchWindow::askToOpenBatch);
+    place(file, MenuPlace::Open);
     file->addSeparator();
     QMenu* results = file->addMenu(tr("&Export results"));
     results->addAction(tr("As &text…"), this, [this] { askToExportResults(ResultFormat::Text); });
     results->addAction(tr("As &CSV…"), this, [this] { askToExportResults(ResultFormat::Csv); });
     results->addAction(tr("As &JSON…"), this, [this] { askToExportResults(ResultFormat::Json); });
+    place(file, MenuPlace::Export);
     QAction* exportPicture = file->addAction(
         tr("Export the &picture…"), QKeySequence(tr("Ctrl+E")), this, &WorkbenchWindow::askToExportPicture);
     exportPicture->setObjectName(QStringLiteral("exportPicture"));
@@ -80,37 +95,18 @@ void WorkbenchWindow::makeMenus()
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(tr("&Copy the results"), QKeySequence(tr("Ctrl+Shift+C")), this, &WorkbenchWindow::copyResults);
-    edit->addAction(tr("Copy the &table"), this, [this] {
-        QApplication::clipboard()->setMimeData(
-            tableMimeData(design_->isChosen() ? design_->results()->table() : results_->measures()));
-    });
+    edit->addAction(tr("Copy the &table"), this, &WorkbenchWindow::copyTable);
 
     QMenu* pictures = menuBar()->addMenu(tr("&Pictures"));
-    const QString items[] = {tr("&Distributions"), tr("&ROC space"), tr("Predictive &values"), tr("&1,000 people")};
-    for (int index = 0; index < PictureCount; ++index)
-        pictures->addAction(items[index], QKeySequence(QStringLiteral("Ctrl+%1").arg(index + 1)), this, [this, index] {
-            design_->chooseYesNo(); // the four pictures are yes–no's
-            tabs_->setCurrentIndex(index);
-        });
-    pictures->addAction(tr("Psychometric &functions"), this, [this] { design_->chooseDesign(); });
+    place(pictures, MenuPlace::Pictures);
     pictures->addSeparator();
-    logarithmic_ = pictures->addAction(tr("&Logarithmic base-rate axis"));
-    logarithmic_->setObjectName(QStringLiteral("logarithmic"));
-    logarithmic_->setCheckable(true);
-    connect(logarithmic_, &QAction::triggered, this, [this](bool checked) {
-        logarithmicChosen_ = true; // the person's choice holds from now on
-        if (auto* values = qobject_cast<PredictiveValuesPicture*>(pictures_.at(PredictiveValues)))
-            values->setScale(
-                checked ? PredictiveValuesPicture::Scale::Logarithmic : PredictiveValuesPicture::Scale::Linear);
-        design_->chooseYesNo();
-        tabs_->setCurrentIndex(PredictiveValues);
-    });
-
-    graded_->addMenuItems(file, pictures);
+    place(pictures, MenuPlace::PictureOptions);
 
     QMenu* rows = menuBar()->addMenu(tr("&Rows"));
-    rows->addAction(tr("&Previous row"), QKeySequence(tr("Ctrl+PgUp")), this, [this] { showRow(batch_->row() - 1); });
-    rows->addAction(tr("&Next row"), QKeySequence(tr("Ctrl+PgDown")), this, [this] { showRow(batch_->row() + 1); });
+    rowActions_ << rows->addAction(
+        tr("&Previous row"), QKeySequence(tr("Ctrl+PgUp")), this, [this] { showRow(batch_->row() - 1); });
+    rowActions_ << rows->addAction(
+        tr("&Next row"), QKeySequence(tr("Ctrl+PgDown")), this, [this] { showRow(batch_->row() + 1); });
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     QAction* measures =
@@ -130,6 +126,14 @@ void WorkbenchWindow::makeMenus()
     for (const QAction* action : menuBar()->findChildren<QAction*>())
         for (const QKeySequence& key : action->shortcuts())
             windowKeys_ << key;
+}
+
+void WorkbenchWindow::updateMenus()
+{
+    for (Mode* mode : modes_)
+        mode->updateMenuEntries();
+    for (QAction* action : std::as_const(rowActions_))
+        action->setEnabled(batch_ && batch_->rowCount() > 0);
 }
 
 QString WorkbenchWindow::exportFolder() const
@@ -154,12 +158,9 @@ void WorkbenchWindow::askToExportResults(ResultFormat format)
     const QString filter = format == ResultFormat::Csv ? tr("CSV files (*.csv)")
         : format == ResultFormat::Json                 ? tr("JSON files (*.json)")
                                                        : tr("Text files (*.txt)");
-    const bool cutoffs = graded_->kind() == GradedMode::Kind::Scores && format == ResultFormat::Csv;
-    QFileDialog dialog(this, cutoffs ? tr("Export the cut-off table") : tr("Export the results"),
-        QDir(exportFolder())
-            .filePath(suggestedName(cutoffs ? QStringLiteral("cutoffs") : QStringLiteral("varnelle")) +
-                QLatin1Char('.') + suffix),
-        filter);
+    const Mode* mode = leading();
+    QFileDialog dialog(this, mode->exportTitle(format),
+        QDir(exportFolder()).filePath(suggestedName(mode->exportStem(format)) + QLatin1Char('.') + suffix), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -168,18 +169,23 @@ void WorkbenchWindow::askToExportResults(ResultFormat format)
     rememberFolder(path);
     QString problem;
     if (!exportResults(path, format, &problem))
-        QMessageBox::warning(this, tr("Export the results"), problem);
+        QMessageBox::warning(this, mode->exportTitle(format), problem);
 }
 
 void WorkbenchWindow::askToExportPicture()
 {
-    const bool design = design_->isChosen();
-    const int tab = tabs_->currentIndex();
-    Picture* graded = design ? nullptr : graded_->picture(tab); // the ROC curve or the zROC, when on show
-    const auto index = static_cast<PictureIndex>(tab);
+    Mode* owner = nullptr; // the mode whose picture is on show
+    Picture* shown = nullptr;
+    for (Mode* mode : modes_)
+        if (mode->isOnShow() && (shown = mode->shownPicture())) {
+            owner = mode;
+            break;
+        }
+    if (!owner)
+        return;
     const QString png = tr("PNG pictures (*.png)");
     const QString svg = tr("SVG drawings (*.svg)");
-    const QString name = suggestedName(design ? design_->pictureTabs()->tabText(0) : tabs_->tabText(index));
+    const QString name = suggestedName(owner->shownPictureName());
     QFileDialog dialog(this, tr("Export the picture"), QDir(exportFolder()).filePath(name + QStringLiteral(".png")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({png, svg});
@@ -197,17 +203,14 @@ void WorkbenchWindow::askToExportPicture()
     rememberFolder(path);
     PngSize size = rememberedPngSize();
     if (pictureFormat(path) == PictureFormat::Png) {
-        PngSizeDialog ask(size, design ? design_->picture()->size() : (graded ? graded : picture(index))->size(), this);
+        PngSizeDialog ask(size, shown->size(), this);
         if (ask.exec() != QDialog::Accepted)
             return;
         size = ask.size();
         rememberPngSize(size);
     }
     QString problem;
-    const bool exported = design ? design_->exportPicture(path, &problem, size)
-        : graded                 ? graded_->exportPicture(tab, path, &problem, size)
-                                 : exportPicture(index, path, &problem, size);
-    if (!exported)
+    if (!owner->exportShownPicture(path, &problem, size))
         QMessageBox::warning(this, tr("Export the picture"), problem);
 }
 
@@ -239,10 +242,8 @@ void WorkbenchWindow::showHelp()
     help_->show();
     help_->raise();
     help_->activateWindow();
-    if (design_->isChosen())
-        help_->findChild<QTextBrowser*>()->scrollToAnchor(QStringLiteral("designs"));
-    else if (graded_->isChosen())
-        help_->findChild<QTextBrowser*>()->scrollToAnchor(QStringLiteral("graded"));
+    if (const QString anchor = leading()->helpAnchor(); !anchor.isEmpty())
+        help_->findChild<QTextBrowser*>()->scrollToAnchor(anchor);
 }
 
 } // namespace varnelle::workbench

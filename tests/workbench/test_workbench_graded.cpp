@@ -14,7 +14,9 @@
 #include "analysis/roc/score_file.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_fields.h"
+#include "workbench/design_inputs.h"
 #include "workbench/design_mode.h"
+#include "workbench/design_results.h"
 #include "workbench/graded_mode.h"
 #include "workbench/graded_results.h"
 #include "workbench/graded_roc_picture.h"
@@ -24,6 +26,7 @@
 #include "workbench/rating_table_editor.h"
 #include "workbench/results_panel.h"
 #include "workbench/scores_source.h"
+#include "workbench/table_copy.h"
 #include "workbench/workbench_window.h"
 #include "workbench_test_setup.h"
 
@@ -170,8 +173,18 @@ private slots:
     void accessKeysDifferOnEveryPage();
     void pagesAreNeverCut();
     void remembersChoicesNotData();
+    void copyTheTableCopiesTheTableOnShow_data();
+    void copyTheTableCopiesTheTableOnShow();
+    void everyPictureItemShowsAPicture_data();
+    void everyPictureItemShowsAPicture();
 
 private:
+    // Counts, a rating table, a scores file or a design on show, each with
+    // data; the counts are typed in every case, so that yes–no has a case.
+    void showMode(const QString& mode);
+    QAction* menuAction(const QString& text) const;
+    // "yes-no" and "design" name those modes' tables; other names are object names.
+    QTableWidget* tableNamed(const QString& name) const;
     void chooseRatings();
     void typeTable(const QStringList& signal, const QStringList& noise);
     // Opens a file of scores as the window does and waits until it is read.
@@ -1233,6 +1246,157 @@ void TestWorkbenchGraded::remembersChoicesNotData()
     QVERIFY(window->graded()->scores()->lowerIsPositive(1));
     QCOMPARE(window->graded()->ratings()->cell({true, 0})->text(), QString());
     QCOMPARE(window->graded()->kind(), GradedMode::Kind::YesNo);
+}
+
+void TestWorkbenchGraded::showMode(const QString& mode)
+{
+    const std::pair<Field, const char*> counts[] = {
+        {Field::Hits, "95"}, {Field::Misses, "5"}, {Field::FalseAlarms, "10"}, {Field::CorrectRejections, "40"}};
+    for (const auto& [field, text] : counts) {
+        window->inputs()->entry(field)->setFocus();
+        QTest::keyClicks(window->inputs()->entry(field), QString::fromLatin1(text));
+    }
+    if (mode == QLatin1String("rating table")) {
+        chooseRatings();
+        typeTable(hanleySignal, hanleyNoise);
+    } else if (mode == QLatin1String("scores file")) {
+        openScores(
+            writeFile(files, QStringLiteral("two-scores.csv"), "truth,a,b\n1,0.9,3\n0,0.2,1\n1,0.6,2\n0,0.4,2.5\n"));
+    } else if (mode == QLatin1String("design")) {
+        auto* design = window->findChild<QComboBox*>(QStringLiteral("design"));
+        QVERIFY(design);
+        design->setCurrentIndex(design->findData(QStringLiteral("triangle")));
+        for (const auto& [field, text] :
+            {std::pair{analysis::DesignField::Correct, "24"}, {analysis::DesignField::Trials, "60"}}) {
+            QLineEdit* entry = window->design()->inputs()->entry(field);
+            entry->setFocus();
+            QTest::keyClicks(entry, QString::fromLatin1(text));
+        }
+    }
+    workbench_test::settle();
+}
+
+QAction* TestWorkbenchGraded::menuAction(const QString& text) const
+{
+    for (QAction* action : window->menuBar()->findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QTableWidget* TestWorkbenchGraded::tableNamed(const QString& name) const
+{
+    if (name == QStringLiteral("yes-no"))
+        return window->results()->measures();
+    if (name == QLatin1String("design"))
+        return window->design()->results()->table();
+    return window->findChild<QTableWidget*>(name);
+}
+
+void TestWorkbenchGraded::copyTheTableCopiesTheTableOnShow_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("focused"); // the table given the focus first, if any
+    QTest::addColumn<QString>("copied");
+    const struct {
+        const char* row;
+        const char* mode;
+        const char* focused;
+        const char* copied;
+    } cases[] = {
+        {"counts", "counts", "", "yes-no"},
+        {"rating table", "rating table", "", "ROC results"},
+        {"rating table, its fits in focus", "rating table", "Fits", "Fits"},
+        {"scores file: the top table", "scores file", "", "ROC results"},
+        {"scores file, the cut-off's table in focus", "scores file", "yes-no", "yes-no"},
+        {"design", "design", "", "design"},
+    };
+    for (const auto& each : cases)
+        QTest::newRow(each.row) << QString::fromUtf8(each.mode) << QString::fromUtf8(each.focused)
+                                << QString::fromUtf8(each.copied);
+}
+
+void TestWorkbenchGraded::copyTheTableCopiesTheTableOnShow()
+{
+    // Edit › Copy the table copies a table the person can see: the one they
+    // are in, or the first on show; never one hidden behind another mode.
+    QFETCH(QString, mode);
+    QFETCH(QString, focused);
+    QFETCH(QString, copied);
+    showMode(mode);
+    if (!focused.isEmpty()) {
+        QTableWidget* table = tableNamed(focused);
+        QVERIFY(table && table->isVisible());
+        table->setFocus();
+    }
+    QAction* copy = menuAction(QStringLiteral("Copy the &table"));
+    QVERIFY(copy);
+    copy->trigger();
+    QTableWidget* want = tableNamed(copied);
+    QVERIFY(want);
+    QVERIFY(want->isVisible());
+    const std::unique_ptr<QMimeData> expected(tableMimeData(want));
+    const QString text = QGuiApplication::clipboard()->mimeData()->text();
+    QCOMPARE(text, expected->text());
+    // It holds figures, not a column of absent marks.
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\d\\.\\d"))), qPrintable(text));
+}
+
+void TestWorkbenchGraded::everyPictureItemShowsAPicture_data()
+{
+    QTest::addColumn<QString>("mode");
+    for (const char* mode : {"counts", "rating table", "scores file", "design"})
+        QTest::newRow(mode) << QString::fromLatin1(mode);
+}
+
+void TestWorkbenchGraded::everyPictureItemShowsAPicture()
+{
+    // Whatever the mode on show, each Pictures item that can be chosen shows
+    // a picture with something drawn in it: its own mode's, or another
+    // mode's after bringing that mode on show. The rows of a batch cannot be
+    // stepped through while none is open.
+    QFETCH(QString, mode);
+    showMode(mode);
+    QMenu* pictures = nullptr;
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
+        if (menu->title() == QLatin1String("&Pictures"))
+            pictures = menu;
+    QVERIFY(pictures);
+    const auto again = [this, &mode] {
+        if (mode == QLatin1String("rating table"))
+            window->graded()->choose(GradedMode::Kind::Ratings);
+        else if (mode == QLatin1String("scores file"))
+            window->graded()->choose(GradedMode::Kind::Scores);
+        else if (mode == QLatin1String("design"))
+            window->design()->chooseDesign();
+        else
+            window->design()->chooseYesNo();
+        workbench_test::settle();
+    };
+    int tried = 0;
+    for (QAction* action : pictures->actions()) {
+        if (action->isSeparator())
+            continue;
+        again();
+        if (!action->isEnabled())
+            continue;
+        action->trigger();
+        workbench_test::settle();
+        QList<Picture*> visible;
+        for (Picture* picture : window->findChildren<Picture*>())
+            if (picture->isVisible())
+                visible << picture;
+        const QString item = action->text();
+        QVERIFY2(visible.size() == 1, qPrintable(QStringLiteral("%1: %2 pictures").arg(item).arg(visible.size())));
+        QVERIFY2(!visible.constFirst()->chart()->series().isEmpty(), qPrintable(item + ": nothing drawn"));
+        ++tried;
+    }
+    QVERIFY(tried >= 5);
+    for (const char* row : {"&Previous row", "&Next row"}) {
+        QAction* action = menuAction(QString::fromLatin1(row));
+        QVERIFY(action);
+        QVERIFY2(!action->isEnabled(), row);
+    }
 }
 
 QTEST_MAIN(TestWorkbenchGraded)
