@@ -231,19 +231,13 @@ void DesignMode::drawPicture()
 
 std::optional<std::string> DesignMode::resultText(ResultFormat format, QString* whyNot) const
 {
-    // A file says what produced it, so it is written only from entries that are all used as typed.
-    QString why;
-    if (!isChosen())
-        why = tr("There are no design results: yes–no is chosen.");
-    else if (!entries_.result || !entries_.input)
-        why = tr("There are no results to export: %1").arg(inputs_->message()->text());
-    else if (entries_.hasProblems())
-        why = tr("Mend the marked entries first: %1").arg(inputs_->message()->text());
-    if (!why.isEmpty()) {
+    if (!isChosen()) {
         if (whyNot)
-            *whyNot = why;
+            *whyNot = tr("There are no design results: yes–no is chosen.");
         return std::nullopt;
     }
+    if (cannotWrite(entries_.result && entries_.input, entries_.hasProblems(), inputs_->message()->text(), whyNot))
+        return std::nullopt;
     return analysis::designExport(*entries_.input, *entries_.result, format);
 }
 

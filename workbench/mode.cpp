@@ -24,6 +24,16 @@ bool Mode::exportResults(const QString& path, ResultFormat format, QString* prob
     return failure.isEmpty();
 }
 
+bool Mode::cannotWrite(bool found, bool entryProblems, const QString& inputsLine, QString* whyNot)
+{
+    if (found && !entryProblems)
+        return false;
+    if (whyNot)
+        *whyNot = found ? tr("Mend the marked entries first: %1").arg(inputsLine)
+                        : tr("There are no results to export: %1").arg(inputsLine);
+    return true;
+}
+
 QString Mode::exportTitle(ResultFormat) const
 {
     return tr("Export the results");

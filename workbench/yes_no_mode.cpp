@@ -141,17 +141,8 @@ QList<QTableWidget*> YesNoMode::tablesOnShow() const
 
 std::optional<std::string> YesNoMode::resultText(ResultFormat format, QString* whyNot) const
 {
-    // A file says what produced it, so it is written only from entries that are all used as typed.
-    QString why;
-    if (!current())
-        why = tr("There are no results to export: %1").arg(inputs_->message()->text());
-    else if (entries_.hasProblems())
-        why = tr("Mend the marked entries first: %1").arg(inputs_->message()->text());
-    if (!why.isEmpty()) {
-        if (whyNot)
-            *whyNot = why;
+    if (cannotWrite(current().has_value(), entries_.hasProblems(), inputs_->message()->text(), whyNot))
         return std::nullopt;
-    }
     return analysis::caseExport(*current(), format);
 }
 
