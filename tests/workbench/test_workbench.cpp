@@ -17,7 +17,7 @@
 #include "workbench/yes_no/inputs_panel.h"
 #include "workbench/yes_no/predictive_values_picture.h"
 #include "workbench/yes_no/results_panel.h"
-#include "workbench_test_setup.h"
+#include "workbench_test.h"
 
 #include <QAreaSeries>
 #include <QClipboard>
@@ -51,6 +51,7 @@
 
 using namespace varnelle;
 using namespace varnelle::workbench;
+using namespace workbench_test;
 using analysis::Field;
 using workbench_test::settle;
 
@@ -68,52 +69,6 @@ struct Case {
 double z(double p)
 {
     return mathProbability().NormalInverse(p, 0, 1);
-}
-
-QList<QPointF> pointsOf(Picture* picture, const QString& name)
-{
-    if (auto* series = qobject_cast<QXYSeries*>(picture->series(name)))
-        return series->points();
-    if (auto* area = qobject_cast<QAreaSeries*>(picture->series(name)))
-        return area->upperSeries()->points();
-    return {};
-}
-
-QStringList legendNames(const Picture* picture)
-{
-    QStringList names;
-    for (const PictureLegend::Entry& entry : picture->legend()->entries())
-        names << entry.name;
-    return names;
-}
-
-QString textOf(const QTableWidget* table, int row, int column)
-{
-    const QTableWidgetItem* cell = table->item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-int rowOf(const QTableWidget* table, const QString& name)
-{
-    for (int row = 0; row < table->rowCount(); ++row)
-        if (textOf(table, row, 0) == name)
-            return row;
-    return -1;
-}
-
-// Does what a person would with the modal dialog that opens next.
-void whenDialogOpens(const std::function<void(QWidget*)>& act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* dialog = nullptr;
-        for (int tries = 0; tries < 200 && !dialog; ++tries) {
-            dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                QTest::qWait(10);
-        }
-        QVERIFY(dialog);
-        act(dialog);
-    });
 }
 
 } // namespace

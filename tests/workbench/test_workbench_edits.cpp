@@ -7,7 +7,7 @@
 #include "workbench/window/workbench_window.h"
 #include "workbench/yes_no/inputs_panel.h"
 #include "workbench/yes_no/predictive_values_picture.h"
-#include "workbench_test_setup.h"
+#include "workbench_test.h"
 
 #include <QLineEdit>
 #include <QLogValueAxis>

@@ -28,7 +28,7 @@
 #include "workbench/window/workbench_window.h"
 #include "workbench/yes_no/inputs_panel.h"
 #include "workbench/yes_no/results_panel.h"
-#include "workbench_test_setup.h"
+#include "workbench_test.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -57,26 +57,13 @@
 
 using namespace varnelle;
 using namespace varnelle::workbench;
+using namespace workbench_test;
 using analysis::Field;
 
 namespace {
 
 const QStringList hanleySignal{"3", "2", "2", "11", "33"};
 const QStringList hanleyNoise{"33", "6", "6", "11", "2"};
-
-QList<QPointF> pointsOf(Picture* picture, const QString& name)
-{
-    auto* series = qobject_cast<QXYSeries*>(picture->series(name));
-    return series ? series->points() : QList<QPointF>{};
-}
-
-QStringList legendNames(const Picture* picture)
-{
-    QStringList names;
-    for (const PictureLegend::Entry& entry : picture->legend()->entries())
-        names << entry.name;
-    return names;
-}
 
 // The access letters a person can press in the window as it stands, each with
 // the texts that own it: buddied labels and buttons on show, and the menus.
@@ -100,31 +87,6 @@ QMap<QChar, QStringList> accessLetters(QMainWindow& window)
     for (const QAction* menu : window.menuBar()->actions())
         add(menu->text());
     return owners;
-}
-
-QString textOf(const QTableWidget* table, int row, int column)
-{
-    const QTableWidgetItem* cell = table->item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-double valueOf(const QTableWidget* table, int row, int column)
-{
-    return table->item(row, column)->data(Qt::UserRole).toDouble();
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    QFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return file.fileName();
-}
-
-QString readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // The file as varnelle-cli scores reads it, for the figures to compare with.
@@ -182,7 +144,6 @@ private:
     // Counts, a rating table, a scores file or a design on show, each with
     // data; the counts are typed in every case, so that yes–no has a case.
     void showMode(const QString& mode);
-    QAction* menuAction(const QString& text) const;
     // "yes-no" and "design" name those modes' tables; other names are object names.
     QTableWidget* tableNamed(const QString& name) const;
     void chooseRatings();
@@ -1276,14 +1237,6 @@ void TestWorkbenchGraded::showMode(const QString& mode)
     workbench_test::settle();
 }
 
-QAction* TestWorkbenchGraded::menuAction(const QString& text) const
-{
-    for (QAction* action : window->menuBar()->findChildren<QAction*>())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
 QTableWidget* TestWorkbenchGraded::tableNamed(const QString& name) const
 {
     if (name == QStringLiteral("yes-no"))
@@ -1329,7 +1282,7 @@ void TestWorkbenchGraded::copyTheTableCopiesTheTableOnShow()
         QVERIFY(table && table->isVisible());
         table->setFocus();
     }
-    QAction* copy = menuAction(QStringLiteral("Copy the &table"));
+    QAction* copy = menuAction(*window, QStringLiteral("Copy the &table"));
     QVERIFY(copy);
     copy->trigger();
     QTableWidget* want = tableNamed(copied);
@@ -1393,7 +1346,7 @@ void TestWorkbenchGraded::everyPictureItemShowsAPicture()
     }
     QVERIFY(tried >= 5);
     for (const char* row : {"&Previous row", "&Next row"}) {
-        QAction* action = menuAction(QString::fromLatin1(row));
+        QAction* action = menuAction(*window, QString::fromLatin1(row));
         QVERIFY(action);
         QVERIFY2(!action->isEnabled(), row);
     }

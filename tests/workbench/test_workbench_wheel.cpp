@@ -10,7 +10,7 @@
 #include "workbench/graded/scores_source.h"
 #include "workbench/window/workbench_window.h"
 #include "workbench/yes_no/inputs_panel.h"
-#include "workbench_test_setup.h"
+#include "workbench_test.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
