@@ -1009,7 +1009,7 @@ void TestWorkbench::fitsSmallScreens()
     const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
     QVERIFY2(smallest.width() <= 800 && smallest.height() <= 560,
         qPrintable(QStringLiteral("%1 × %2").arg(smallest.width()).arg(smallest.height())));
-    // At 1024 × 700 every input and the whole table are in view, unscrolled.
+    // At 1024 × 700 every input is in view, unscrolled.
     window->resize(1024, 700);
     enter(Case{true, {"9", "2", "1", "7"}, "0.32"});
     settle();
@@ -1024,18 +1024,17 @@ void TestWorkbench::fitsSmallScreens()
         const QRect at(input->mapTo(viewport, QPoint()), input->size());
         QVERIFY2(viewport->rect().contains(at), qPrintable(input->accessibleName()));
     }
-    const QRect lastRow = table()->visualItemRect(table()->item(table()->rowCount() - 1, 0));
-    QVERIFY2(table()->viewport()->rect().contains(lastRow),
-        qPrintable(QStringLiteral("the last row, from %1 to %2, is in view, %3 high; the table is %4 of its %5")
-                       .arg(lastRow.top())
-                       .arg(lastRow.bottom())
-                       .arg(table()->viewport()->height())
-                       .arg(table()->height())
-                       .arg(window->results()->measuresHeight()) +
-            QStringLiteral(" window %1x%2 split %3")
-                .arg(window->width())
-                .arg(window->height())
-                .arg(window->findChild<QSplitter*>("tableAndPictures")->height())));
+    // The picture has at least half the height beside the inputs; the table
+    // the rest, opened at its first row, and its last row is a scroll away.
+    const auto* split = window->findChild<QSplitter*>("tableAndPictures");
+    QVERIFY(split);
+    QVERIFY2(split->sizes().value(1) >= split->sizes().value(0),
+        qPrintable(QStringLiteral("tables %1, pictures %2").arg(split->sizes().value(0)).arg(split->sizes().value(1))));
+    QCOMPARE(table()->verticalScrollBar()->value(), 0);
+    QTableWidgetItem* last = table()->item(table()->rowCount() - 1, 0);
+    table()->scrollToItem(last);
+    QVERIFY(table()->viewport()->rect().contains(table()->visualItemRect(last)));
+    table()->scrollToTop();
     QCOMPARE(table()->verticalScrollBar()->value(), 0);
 }
 

@@ -281,13 +281,12 @@ void WorkbenchWindow::fitSplit()
 {
     if (splitChosen_ || !isVisible())
         return;
-    // Every row of the table when the pictures keep room enough below it;
-    // on a short screen the two share the height and the table scrolls.
-    const int height = rightSplit_->height();
-    const int table = rightSplit_->widget(0)->maximumHeight();
-    constexpr int pictureRoom = 250;
-    const int shown = height - table >= pictureRoom ? table : std::max(height * 45 / 100, height - 300);
-    rightSplit_->setSizes({shown, height - shown});
+    // The picture first: at least half the height is its own, so that its
+    // axes, labels and legend are drawn whole; the tables take the rest, as
+    // tall as their rows when those fit, and scroll when they do not.
+    const int height = rightSplit_->height() - rightSplit_->handleWidth();
+    const int tables = std::min(rightSplit_->widget(0)->maximumHeight(), height / 2);
+    rightSplit_->setSizes({tables, height - tables});
 }
 
 bool WorkbenchWindow::eventFilter(QObject* watched, QEvent* event)
