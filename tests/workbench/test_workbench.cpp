@@ -19,6 +19,7 @@
 #include "workbench/yes_no/results_panel.h"
 #include "workbench_test.h"
 
+#include <QAbstractAxis>
 #include <QAreaSeries>
 #include <QClipboard>
 #include <QComboBox>
@@ -106,6 +107,7 @@ private slots:
     void lowBaseRatesGetALogarithmicAxis();
     void exportsSayWhatProducedThem();
     void picturesExportForAPaper();
+    void anExportIsLaidOutAnewAtItsSize();
     void exportShortcutWorksFromAnEntryAndFollowsTheFilter();
     void fitsSmallScreens();
     void batchFileRowsStepThrough();
@@ -920,12 +922,11 @@ void TestWorkbench::picturesExportForAPaper()
         QVERIFY2(window->exportPicture(which, png, &problem), qPrintable(problem));
         QVERIFY2(window->exportPicture(which, svg, &problem), qPrintable(problem));
 
-        // 16 cm wide at 300 dots per inch, and marked so.
+        // 16 × 12 cm at 300 dots per inch, whatever the pane's shape, and marked so.
         QImage image(png);
         QVERIFY(!image.isNull());
         QCOMPARE(image.width(), 1890);
-        const QSizeF onScreen = view->chart()->size();
-        QVERIFY(std::abs(image.height() - 1890.0 * onScreen.height() / onScreen.width()) <= 1);
+        QCOMPARE(image.height(), 1417);
         QVERIFY(std::abs(image.dotsPerMeterX() - 300 / 0.0254) < 1);
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); y += 8)
@@ -952,7 +953,7 @@ void TestWorkbench::picturesExportForAPaper()
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY(elements > 20);
-        QCOMPARE(viewWidth, onScreen.width());
+        QCOMPARE(viewWidth, 605.0); // 16 cm at the screen's 96 logical pixels an inch, as the PNG
         const double screenText = QFontInfo(view->font()).pixelSize();
         QVERIFY2(std::any_of(fontSizes.begin(), fontSizes.end(),
                      [&](double size) { return std::abs(size - screenText) <= 0.6; }),
@@ -966,6 +967,44 @@ void TestWorkbench::picturesExportForAPaper()
     const QString png = dir.filePath("wide.png");
     QVERIFY(window->exportPicture(WorkbenchWindow::Roc, png, nullptr, pixels));
     QCOMPARE(QImage(png).width(), 1200);
+}
+
+void TestWorkbench::anExportIsLaidOutAnewAtItsSize()
+{
+    // A pane squeezed short beside a tall table once gave a 16 × 4.5 cm PNG
+    // and an SVG with "false alarm ra...": an export is laid out anew at the
+    // size chosen, with every axis title whole.
+    window->resize(1280, 600);
+    enter(Case{true, {"9", "2", "1", "7"}, "0.32"});
+    for (int index = 0; index < WorkbenchWindow::PictureCount; ++index) {
+        const auto which = static_cast<WorkbenchWindow::PictureIndex>(index);
+        Picture* view = shown(which);
+        auto* split = window->findChild<QSplitter*>("tableAndPictures");
+        QVERIFY(split);
+        split->setSizes({split->height(), 0}); // the table as tall as it may be
+        settle();
+        // A pane far from the paper's 4 : 3.
+        QVERIFY2(view->width() > 3 * view->height() / 2,
+            qPrintable(QStringLiteral("%1 × %2").arg(view->width()).arg(view->height())));
+        QTemporaryDir dir;
+        QString problem;
+        PngSize size;
+        size.widthCm = 16;
+        size.heightCm = 12;
+        QVERIFY2(window->exportPicture(which, dir.filePath("p.png"), &problem, size), qPrintable(problem));
+        QVERIFY2(window->exportPicture(which, dir.filePath("p.svg"), &problem, size), qPrintable(problem));
+        const QImage image(dir.filePath("p.png"));
+        QCOMPARE(image.size(), QSize(1890, 1417));
+        QFile file(dir.filePath("p.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        QVERIFY(svg.contains(QStringLiteral("viewBox=\"0 0 605 454\"")));
+        QVERIFY2(!svg.contains(QStringLiteral("...")) && !svg.contains(QStringLiteral("…")),
+            qPrintable(view->accessibleName()));
+        for (const QAbstractAxis* axis : view->chart()->axes())
+            if (axis->isVisible() && !axis->titleText().isEmpty())
+                QVERIFY2(svg.contains(axis->titleText().toHtmlEscaped()), qPrintable(axis->titleText()));
+    }
 }
 
 void TestWorkbench::exportShortcutWorksFromAnEntryAndFollowsTheFilter()

@@ -34,6 +34,14 @@ bool Mode::cannotWrite(bool found, bool entryProblems, const QString& inputsLine
     return true;
 }
 
+bool Mode::writePicture(const QString& path, const QByteArray& bytes, QString* problem)
+{
+    const QString failure = bytes.isEmpty() ? tr("The picture could not be made.") : writeWhole(path, bytes);
+    if (problem)
+        *problem = failure;
+    return failure.isEmpty();
+}
+
 QString Mode::exportTitle(ResultFormat) const
 {
     return tr("Export the results");

@@ -98,6 +98,8 @@ protected:
     // used as typed; if so, why, with the inputs' own line, in whyNot. A file
     // says what produced it, so it is written only from entries all used as typed.
     static bool cannotWrite(bool found, bool entryProblems, const QString& inputsLine, QString* whyNot);
+    // Writes a picture's file; false with the reason if it cannot.
+    static bool writePicture(const QString& path, const QByteArray& bytes, QString* problem);
     // The CSV on the clipboard too: false where the CSV is not the results (a scores file's cut-off table).
     virtual bool copiesCsv() const { return true; }
     // Done when brought on show, after the others gave way.

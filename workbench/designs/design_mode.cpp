@@ -243,22 +243,10 @@ std::optional<std::string> DesignMode::resultText(ResultFormat format, QString* 
 
 bool DesignMode::exportPicture(const QString& path, QString* problem, const PngSize& size)
 {
-    PsychometricPicture* view = picture();
-    if (!view->isVisible() && view->chart()->size().width() < 400)
-        view->layOut(QSize(800, 500)); // a picture never shown yet still has a size to draw at
-    QByteArray bytes;
-    if (pictureFormat(path) == PictureFormat::Svg) {
-        bytes = pictureSvg(*view);
-    } else {
-        PsychometricPicture fresh;
-        fresh.setPalette(view->palette());
-        fresh.showDesign(entries_, inputs_->message()->text());
-        bytes = picturePng(*view, fresh, size);
-    }
-    const QString failure = bytes.isEmpty() ? tr("The picture could not be made into a PNG.") : writeWhole(path, bytes);
-    if (problem)
-        *problem = failure;
-    return failure.isEmpty();
+    const PsychometricPicture* view = picture();
+    PsychometricPicture fresh;
+    fresh.showDesign(entries_, inputs_->message()->text());
+    return writePicture(path, pictureFile(path, *view, fresh, size), problem);
 }
 
 QString DesignMode::suggestedName(const QString& what) const

@@ -487,29 +487,17 @@ bool GradedMode::exportResults(const QString& path, ResultFormat format, QString
 
 bool GradedMode::exportPicture(int tab, const QString& path, QString* problem, const PngSize& size)
 {
-    Picture* view = picture(tab);
-    if (!view->isVisible() && view->chart()->size().width() < 400)
-        view->layOut(QSize(800, 800));
-    QByteArray bytes;
-    if (pictureFormat(path) == PictureFormat::Svg) {
-        bytes = pictureSvg(*view);
-    } else {
-        const std::unique_ptr<Picture> fresh = makePicture(tab == firstTab_ ? Tab::RocCurve : Tab::ZRoc);
-        fresh->setPalette(view->palette());
-        if (auto* roc = qobject_cast<GradedRocPicture*>(fresh.get())) {
-            if (kind() == Kind::Ratings)
-                roc->showRatings(rating_ ? &*rating_ : nullptr, ratingsMessage_->text());
-            else
-                roc->showScores(scores_->scores().get(), scores_->cutoff(), scores_->message());
-        } else if (auto* zroc = qobject_cast<ZRocPicture*>(fresh.get())) {
-            zroc->showRatings(rating_ ? &*rating_ : nullptr, ratingsMessage_->text());
-        }
-        bytes = picturePng(*view, *fresh, size);
+    const Picture* view = picture(tab);
+    const std::unique_ptr<Picture> fresh = makePicture(tab == firstTab_ ? Tab::RocCurve : Tab::ZRoc);
+    if (auto* roc = qobject_cast<GradedRocPicture*>(fresh.get())) {
+        if (kind() == Kind::Ratings)
+            roc->showRatings(rating_ ? &*rating_ : nullptr, ratingsMessage_->text());
+        else
+            roc->showScores(scores_->scores().get(), scores_->cutoff(), scores_->message());
+    } else if (auto* zroc = qobject_cast<ZRocPicture*>(fresh.get())) {
+        zroc->showRatings(rating_ ? &*rating_ : nullptr, ratingsMessage_->text());
     }
-    const QString failure = bytes.isEmpty() ? tr("The picture could not be made into a PNG.") : writeWhole(path, bytes);
-    if (problem)
-        *problem = failure;
-    return failure.isEmpty();
+    return writePicture(path, pictureFile(path, *view, *fresh, size), problem);
 }
 
 QString GradedMode::nameData() const

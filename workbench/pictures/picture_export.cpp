@@ -33,49 +33,53 @@ PictureFormat pictureFormat(const QString& path)
                                                                                             : PictureFormat::Png;
 }
 
-QByteArray pictureSvg(Picture& picture)
+QSize paperLayout(const PngSize& size)
 {
+    return {static_cast<int>(std::lround(size.widthCm / cmPerInch * logicalDpi)),
+        static_cast<int>(std::lround(size.heightCm / cmPerInch * logicalDpi))};
+}
+
+QByteArray pictureSvg(const Picture& shown, Picture& fresh, const PngSize& size)
+{
+    const QSize laidOut = paperLayout(size);
+    fresh.layOut(laidOut);
     QByteArray svg;
     QBuffer buffer(&svg);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    const QSize size = picture.chart()->size().toSize();
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setSize(laidOut);
+    generator.setViewBox(QRect(QPoint(0, 0), laidOut));
     // Text is sized in points; at the screen's resolution a point takes as
     // many units of the drawing as pixels of the screen.
-    generator.setResolution(picture.logicalDpiY());
-    generator.setTitle(picture.accessibleName());
-    generator.setDescription(picture.accessibleDescription());
+    generator.setResolution(shown.logicalDpiY());
+    generator.setTitle(shown.accessibleName());
+    generator.setDescription(shown.accessibleDescription());
     QPainter painter(&generator);
-    picture.renderChart(&painter);
+    fresh.renderChart(&painter);
     painter.end();
     return svg;
 }
 
-QSize pngPixels(const PngSize& size, QSizeF onScreen)
+QSize pngPixels(const PngSize& size)
 {
-    const double aspect = onScreen.width() > 0 ? onScreen.height() / onScreen.width() : 0.625;
+    const double aspect = size.widthCm > 0 ? size.heightCm / size.widthCm : 0.75;
     const double width = size.inPixels ? size.widthPixels : size.widthCm / cmPerInch * size.dotsPerInch;
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(width * aspect))};
 }
 
-QByteArray picturePng(Picture& shown, Picture& fresh, const PngSize& size)
+QByteArray picturePng(const Picture& shown, Picture& fresh, const PngSize& size)
 {
-    const QSizeF onScreen = shown.chart()->size();
-    const QSize pixels = pngPixels(size, onScreen);
-    // Laid out at the width it will have on paper, or as on screen.
-    const double logicalWidth = size.inPixels ? onScreen.width() : size.widthCm / cmPerInch * logicalDpi;
-    const double scale = pixels.width() / logicalWidth;
-    const QSize logical(
-        static_cast<int>(std::lround(logicalWidth)), static_cast<int>(std::lround(pixels.height() / scale)));
+    const QSize pixels = pngPixels(size);
+    // Laid out at the size it will have on paper; in pixels, the paper's shape scaled.
+    const QSize logical = paperLayout(size);
+    const double scale = pixels.width() / static_cast<double>(logical.width());
     fresh.layOut(logical);
 
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(shown.palette().color(QPalette::Base));
     QPainter painter(&image); // at the image's own 96 dots per inch, the screen's
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(scale, scale);
+    painter.scale(scale, pixels.height() / static_cast<double>(logical.height()));
     fresh.renderChart(&painter);
     painter.end();
     // Then the resolution it is meant for, so that it is placed at its size on paper.
@@ -89,6 +93,12 @@ QByteArray picturePng(Picture& shown, Picture& fresh, const PngSize& size)
     if (!image.save(&buffer, "PNG"))
         return {};
     return png;
+}
+
+QByteArray pictureFile(const QString& path, const Picture& shown, Picture& fresh, const PngSize& size)
+{
+    fresh.setPalette(shown.palette());
+    return pictureFormat(path) == PictureFormat::Svg ? pictureSvg(shown, fresh, size) : picturePng(shown, fresh, size);
 }
 
 } // namespace varnelle::workbench

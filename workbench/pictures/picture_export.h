@@ -7,13 +7,14 @@ namespace varnelle::workbench {
 
 class Picture;
 
-// How large a PNG is made: a width on paper at a number of dots per inch,
-// laid out as the picture would be at that width on screen; or a width in
-// pixels, the picture as it is on screen, scaled. The height follows the
-// picture on screen.
+// How large an exported picture is: a size on paper, at which it is laid
+// out anew whatever the shape of its pane, and for a PNG the dots per inch;
+// or a PNG's width in pixels, the paper's shape scaled to it. An SVG is
+// laid out at the same size on paper as a PNG.
 struct PngSize {
     bool inPixels = false;
     double widthCm = 16;
+    double heightCm = 12;
     int dotsPerInch = 300;
     int widthPixels = 1600;
 };
@@ -25,15 +26,22 @@ enum class PictureFormat { Png, Svg };
 QString picturePath(const QString& typed, PictureFormat chosen);
 PictureFormat pictureFormat(const QString& path);
 
-// The SVG of a picture as it is laid out (on screen, as it is there), its
-// text the same size relative to the picture as there.
-QByteArray pictureSvg(Picture& picture);
+// The size a picture is laid out at for paper of this size, in the screen's
+// logical pixels: its text as large against it as a screen's against a page.
+QSize paperLayout(const PngSize& size);
 
-// The PNG of a picture laid out at `size`; `fresh` is a picture of the same
+// The SVG of `fresh` laid out at the paper size, its text in the units of
+// the screen `shown` is on.
+QByteArray pictureSvg(const Picture& shown, Picture& fresh, const PngSize& size);
+
+// The PNG of `fresh` laid out at `size`. `fresh` is a picture of the same
 // kind showing the same case, made for the purpose and not on screen.
-QByteArray picturePng(Picture& shown, Picture& fresh, const PngSize& size);
+QByteArray picturePng(const Picture& shown, Picture& fresh, const PngSize& size);
 
-// The size in pixels and on paper a PngSize gives a picture of this aspect.
-QSize pngPixels(const PngSize& size, QSizeF onScreen);
+// The picture's file by the path's suffix; empty if it cannot be made.
+QByteArray pictureFile(const QString& path, const Picture& shown, Picture& fresh, const PngSize& size);
+
+// The size in pixels a PngSize gives.
+QSize pngPixels(const PngSize& size);
 
 } // namespace varnelle::workbench

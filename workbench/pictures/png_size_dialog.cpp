@@ -9,9 +9,8 @@
 
 namespace varnelle::workbench {
 
-PngSizeDialog::PngSizeDialog(const PngSize& size, QSizeF picture, QWidget* parent)
+PngSizeDialog::PngSizeDialog(const PngSize& size, QWidget* parent)
     : QDialog(parent)
-    , picture_(picture)
 {
     setWindowTitle(tr("Size of the PNG"));
     auto* form = new QFormLayout(this);
@@ -23,6 +22,11 @@ PngSizeDialog::PngSizeDialog(const PngSize& size, QSizeF picture, QWidget* paren
     widthCm_->setDecimals(1);
     widthCm_->setSuffix(tr(" cm"));
     widthCm_->setValue(size.widthCm);
+    heightCm_ = new QDoubleSpinBox(this);
+    heightCm_->setRange(1, 100);
+    heightCm_->setDecimals(1);
+    heightCm_->setSuffix(tr(" cm"));
+    heightCm_->setValue(size.heightCm);
     dotsPerInch_ = new QSpinBox(this);
     dotsPerInch_->setRange(72, 1200);
     dotsPerInch_->setSuffix(tr(" dpi"));
@@ -39,6 +43,7 @@ PngSizeDialog::PngSizeDialog(const PngSize& size, QSizeF picture, QWidget* paren
     };
     form->addRow(labelled(tr("&Size given as"), kind_), kind_);
     form->addRow(labelled(tr("&Width"), widthCm_), widthCm_);
+    form->addRow(labelled(tr("&Height"), heightCm_), heightCm_);
     form->addRow(labelled(tr("&Resolution"), dotsPerInch_), dotsPerInch_);
     form->addRow(labelled(tr("Width in &pixels"), widthPixels_), widthPixels_);
     form->addRow(tr("Makes"), result_);
@@ -48,6 +53,7 @@ PngSizeDialog::PngSizeDialog(const PngSize& size, QSizeF picture, QWidget* paren
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(kind_, &QComboBox::currentIndexChanged, this, &PngSizeDialog::update);
     connect(widthCm_, &QDoubleSpinBox::valueChanged, this, &PngSizeDialog::update);
+    connect(heightCm_, &QDoubleSpinBox::valueChanged, this, &PngSizeDialog::update);
     connect(dotsPerInch_, &QSpinBox::valueChanged, this, &PngSizeDialog::update);
     connect(widthPixels_, &QSpinBox::valueChanged, this, &PngSizeDialog::update);
     update();
@@ -58,6 +64,7 @@ PngSize PngSizeDialog::size() const
     PngSize size;
     size.inPixels = kind_->currentIndex() == 1;
     size.widthCm = widthCm_->value();
+    size.heightCm = heightCm_->value();
     size.dotsPerInch = dotsPerInch_->value();
     size.widthPixels = widthPixels_->value();
     return size;
@@ -69,13 +76,8 @@ void PngSizeDialog::update()
     widthCm_->setEnabled(!chosen.inPixels);
     dotsPerInch_->setEnabled(!chosen.inPixels);
     widthPixels_->setEnabled(chosen.inPixels);
-    const QSize pixels = pngPixels(chosen, picture_);
-    QString text = tr("%1 × %2 pixels").arg(pixels.width()).arg(pixels.height());
-    if (!chosen.inPixels)
-        text += tr(", %1 × %2 cm")
-                    .arg(chosen.widthCm, 0, 'f', 1)
-                    .arg(chosen.widthCm * pixels.height() / std::max(1, pixels.width()), 0, 'f', 1);
-    result_->setText(text);
+    const QSize pixels = pngPixels(chosen);
+    result_->setText(tr("%1 × %2 pixels").arg(pixels.width()).arg(pixels.height()));
 }
 
 } // namespace varnelle::workbench

@@ -11,23 +11,23 @@ class QSpinBox;
 
 namespace varnelle::workbench {
 
-// Asks how large a PNG to make: a width on paper and the dots per inch
-// (16 cm at 300 dpi unless changed), or a width in pixels; and says how many
-// pixels that makes for the picture on show.
+// Asks how large a picture to make: a size on paper and the dots per inch
+// (16 × 12 cm at 300 dpi unless changed), or a width in pixels of the
+// paper's shape; and says how many pixels that makes.
 class PngSizeDialog : public QDialog {
     Q_OBJECT
 
 public:
-    PngSizeDialog(const PngSize& size, QSizeF picture, QWidget* parent = nullptr);
+    explicit PngSizeDialog(const PngSize& size, QWidget* parent = nullptr);
 
     PngSize size() const;
 
 private:
     void update();
 
-    QSizeF picture_;
     QComboBox* kind_ = nullptr;
     QDoubleSpinBox* widthCm_ = nullptr;
+    QDoubleSpinBox* heightCm_ = nullptr;
     QSpinBox* dotsPerInch_ = nullptr;
     QSpinBox* widthPixels_ = nullptr;
     QLabel* result_ = nullptr;

@@ -39,23 +39,26 @@ PngSize rememberedPngSize()
     const QSettings settings;
     PngSize size;
     const QStringList saved = settings.value(pngKey).toString().split(QLatin1Char(' '));
-    if (saved.size() == 4) {
+    if (saved.size() >= 4) {
         size.inPixels = saved[0] == QLatin1String("pixels");
         size.widthCm = std::clamp(saved[1].toDouble(), 1.0, 100.0);
         size.dotsPerInch = std::clamp(saved[2].toInt(), 72, 1200);
         size.widthPixels = std::clamp(saved[3].toInt(), 100, 20000);
     }
+    if (saved.size() >= 5) // before the height was asked for, it followed the pane
+        size.heightCm = std::clamp(saved[4].toDouble(), 1.0, 100.0);
     return size;
 }
 
 void rememberPngSize(const PngSize& size)
 {
     QSettings().setValue(pngKey,
-        QStringLiteral("%1 %2 %3 %4")
+        QStringLiteral("%1 %2 %3 %4 %5")
             .arg(size.inPixels ? QStringLiteral("pixels") : QStringLiteral("paper"))
             .arg(size.widthCm)
             .arg(size.dotsPerInch)
-            .arg(size.widthPixels));
+            .arg(size.widthPixels)
+            .arg(size.heightCm));
 }
 
 } // namespace
@@ -203,7 +206,7 @@ void WorkbenchWindow::askToExportPicture()
     rememberFolder(path);
     PngSize size = rememberedPngSize();
     if (pictureFormat(path) == PictureFormat::Png) {
-        PngSizeDialog ask(size, shown->size(), this);
+        PngSizeDialog ask(size, this);
         if (ask.exec() != QDialog::Accepted)
             return;
         size = ask.size();

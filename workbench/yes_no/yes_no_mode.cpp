@@ -191,22 +191,10 @@ bool YesNoMode::exportShownPicture(const QString& path, QString* problem, const 
 
 bool YesNoMode::exportPicture(PictureIndex index, const QString& path, QString* problem, const PngSize& size)
 {
-    Picture* view = picture(index);
-    if (!view->isVisible() && view->chart()->size().width() < 400)
-        view->layOut(QSize(800, 500)); // a picture never shown yet still has a size to draw at
-    QByteArray bytes;
-    if (pictureFormat(path) == PictureFormat::Svg) {
-        bytes = pictureSvg(*view);
-    } else {
-        const std::unique_ptr<Picture> fresh = makePicture(index);
-        fresh->setPalette(view->palette());
-        fresh->showResult(current() ? &*current() : nullptr, inputs_->message()->text());
-        bytes = picturePng(*view, *fresh, size);
-    }
-    const QString failure = bytes.isEmpty() ? tr("The picture could not be made into a PNG.") : writeWhole(path, bytes);
-    if (problem)
-        *problem = failure;
-    return failure.isEmpty();
+    const Picture* view = picture(index);
+    const std::unique_ptr<Picture> fresh = makePicture(index);
+    fresh->showResult(current() ? &*current() : nullptr, inputs_->message()->text());
+    return writePicture(path, pictureFile(path, *view, *fresh, size), problem);
 }
 
 QList<ModeAction> YesNoMode::menuEntries()
