@@ -32,6 +32,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,6 +141,8 @@ private slots:
     void copyTheTableCopiesTheTableOnShow();
     void everyPictureItemShowsAPicture_data();
     void everyPictureItemShowsAPicture();
+    void everyPictureIsDrawnWhole_data();
+    void everyPictureIsDrawnWhole();
 
 private:
     // Counts, a rating table, a scores file or a design on show, each with
@@ -1350,6 +1354,61 @@ void TestWorkbenchGraded::everyPictureItemShowsAPicture()
         QVERIFY(action);
         QVERIFY2(!action->isEnabled(), row);
     }
+}
+
+void TestWorkbenchGraded::everyPictureIsDrawnWhole_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QSize>("size");
+    for (const char* mode : {"counts", "rating table", "scores file", "design"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 at 1280 × 720").arg(QLatin1String(mode))))
+            << QString::fromLatin1(mode) << QSize(1280, 720);
+}
+
+void TestWorkbenchGraded::everyPictureIsDrawnWhole()
+{
+    // Each picture of each mode keeps room for its plot, and no text in it
+    // (axis titles, labels, legend) is cut short with an ellipsis.
+    QFETCH(QString, mode);
+    QFETCH(QSize, size);
+    window->resize(size);
+    showMode(mode);
+    QList<QTabWidget*> tabs;
+    for (QTabWidget* each : window->findChildren<QTabWidget*>())
+        if (each->isVisible())
+            tabs << each;
+    QVERIFY(!tabs.isEmpty());
+    int drawn = 0;
+    for (QTabWidget* each : std::as_const(tabs))
+        for (int tab = 0; tab < each->count(); ++tab) {
+            if (!each->isTabVisible(tab))
+                continue;
+            each->setCurrentIndex(tab);
+            settle();
+            QList<Picture*> visible;
+            for (Picture* picture : window->findChildren<Picture*>())
+                if (picture->isVisible())
+                    visible << picture;
+            QCOMPARE(visible.size(), 1);
+            const Picture* picture = visible.constFirst();
+            const QString name = each->tabText(tab);
+            const QRectF plot = picture->chart()->plotArea();
+            QVERIFY2(std::min(plot.width(), plot.height()) >= 200,
+                qPrintable(QStringLiteral("%1: a plot of %2 × %3").arg(name).arg(plot.width()).arg(plot.height())));
+            for (const QGraphicsItem* item : picture->scene()->items()) {
+                QString text;
+                if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+                    text = simple->text();
+                else if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item))
+                    text = rich->toPlainText();
+                if (!item->isVisible() || text.isEmpty())
+                    continue;
+                QVERIFY2(!text.contains(QStringLiteral("…")) && !text.contains(QStringLiteral("...")),
+                    qPrintable(QStringLiteral("%1: \"%2\"").arg(name, text)));
+            }
+            ++drawn;
+        }
+    QVERIFY(drawn >= 1);
 }
 
 QTEST_MAIN(TestWorkbenchGraded)

@@ -281,11 +281,12 @@ void WorkbenchWindow::fitSplit()
 {
     if (splitChosen_ || !isVisible())
         return;
-    // The picture first: at least half the height is its own, so that its
-    // axes, labels and legend are drawn whole; the tables take the rest, as
-    // tall as their rows when those fit, and scroll when they do not.
+    // The picture first: more than half the height is its own, so that its
+    // axes, labels and legend are drawn whole (a plot 200 pixels high at
+    // 1280 × 720); the tables take the rest, as tall as their rows when
+    // those fit, and scroll when they do not.
     const int height = rightSplit_->height() - rightSplit_->handleWidth();
-    const int tables = std::min(rightSplit_->widget(0)->maximumHeight(), height / 2);
+    const int tables = std::min(rightSplit_->widget(0)->maximumHeight(), height * 45 / 100);
     rightSplit_->setSizes({tables, height - tables});
 }
 
