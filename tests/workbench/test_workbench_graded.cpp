@@ -1288,7 +1288,13 @@ void TestWorkbenchGraded::copyTheTableCopiesTheTableOnShow()
     }
     QAction* copy = menuAction(*window, QStringLiteral("Copy the &table"));
     QVERIFY(copy);
+    // As with the mouse: the Edit menu open, which takes the keyboard, when the entry is chosen.
+    auto* edit = qobject_cast<QMenu*>(copy->parent());
+    QVERIFY(edit);
+    edit->popup(window->mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
     copy->trigger();
+    edit->close();
     QTableWidget* want = tableNamed(copied);
     QVERIFY(want);
     QVERIFY(want->isVisible());

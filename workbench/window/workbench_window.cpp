@@ -99,6 +99,13 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
     graded_->ratings()->setEntryFilter(this); // its cells come and go
     connect(graded_, &GradedMode::changed, yesNo_, &YesNoMode::recompute);
     connect(graded_, &GradedMode::tablesResized, this, &WorkbenchWindow::fitSplit);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* at = now; at; at = at->parentWidget())
+            if (auto* table = qobject_cast<QTableWidget*>(at)) {
+                lastTable_ = table;
+                return;
+            }
+    });
     restoreSettings(); // its choices reach the inputs, which analyse the (empty) case
     inputs_->entry(analysis::Field::Hits)->setFocus(); // where the user starts
     updateMenus();
@@ -230,11 +237,7 @@ void WorkbenchWindow::copyTable()
         shown << mode->tablesOnShow();
     if (shown.isEmpty())
         return;
-    QTableWidget* chosen = shown.constFirst();
-    const QWidget* focus = QApplication::focusWidget();
-    for (QTableWidget* table : std::as_const(shown))
-        if (focus && (table == focus || table->isAncestorOf(focus)))
-            chosen = table;
+    QTableWidget* chosen = lastTable_ && shown.contains(lastTable_.data()) ? lastTable_.data() : shown.constFirst();
     QApplication::clipboard()->setMimeData(tableMimeData(chosen));
 }
 

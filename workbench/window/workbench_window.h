@@ -7,6 +7,7 @@
 #include "workbench/yes_no/yes_no_mode.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@ class QAction;
 class QDialog;
 class QSplitter;
 class QTabWidget;
+class QTableWidget;
 
 namespace varnelle::workbench {
 
@@ -68,7 +70,7 @@ public:
     bool exportResults(const QString& path, ResultFormat format, QString* problem = nullptr);
     bool exportPicture(PictureIndex index, const QString& path, QString* problem = nullptr, const PngSize& size = {});
     void copyResults();
-    // The table with the focus, or else the first on show, on the clipboard as a table.
+    // The table on show last given the focus, or else the first on show, on the clipboard as a table.
     void copyTable();
     // A file name for an export that says what it holds: "roc-space-9-2-1-7".
     QString suggestedName(const QString& what) const;
@@ -109,6 +111,7 @@ private:
     std::vector<Mode*> shownOrder_; // in the order of their pictures' tabs: yes–no, a design, graded data
     QSplitter* rightSplit_ = nullptr;
     QList<QAction*> rowActions_; // with no batch open they have no row to go to
+    QPointer<QTableWidget> lastTable_; // the table last given the focus: a menu opened by the mouse takes it
     QList<QKeySequence> windowKeys_; // shortcuts that win over an entry's own editing keys
     QDialog* help_ = nullptr;
     bool splitChosen_ = false; // by a remembered state or by the person: kept as it is
