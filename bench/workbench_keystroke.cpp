@@ -5,14 +5,14 @@
 // and for the psychometric functions of two designs, against a frame of
 // 16.7 ms at 60 Hz. Runs on Qt's offscreen platform: no display needed.
 #include "platform/desktop_key_rules.h"
-#include "workbench/design_inputs.h"
-#include "workbench/design_mode.h"
-#include "workbench/design_results.h"
-#include "workbench/inputs_panel.h"
-#include "workbench/picture.h"
-#include "workbench/psychometric_picture.h"
-#include "workbench/results_panel.h"
-#include "workbench/workbench_window.h"
+#include "workbench/designs/design_inputs.h"
+#include "workbench/designs/design_mode.h"
+#include "workbench/designs/design_results.h"
+#include "workbench/designs/psychometric_picture.h"
+#include "workbench/pictures/picture.h"
+#include "workbench/window/workbench_window.h"
+#include "workbench/yes_no/inputs_panel.h"
+#include "workbench/yes_no/results_panel.h"
 
 #include <QApplication>
 #include <QComboBox>

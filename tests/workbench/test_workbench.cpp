@@ -9,16 +9,17 @@
 #include "analysis/two_by_two/result_fields.h"
 #include "calculation/normal_quantile.h"
 #include "cli/cli_app.h"
-#include "workbench/batch_navigator.h"
-#include "workbench/icon_array_picture.h"
-#include "workbench/inputs_panel.h"
-#include "workbench/picture.h"
-#include "workbench/picture_legend.h"
-#include "workbench/predictive_values_picture.h"
-#include "workbench/results_panel.h"
-#include "workbench/workbench_window.h"
-#include "workbench_test_setup.h"
+#include "workbench/pictures/picture.h"
+#include "workbench/pictures/picture_legend.h"
+#include "workbench/window/workbench_window.h"
+#include "workbench/yes_no/batch_navigator.h"
+#include "workbench/yes_no/icon_array_picture.h"
+#include "workbench/yes_no/inputs_panel.h"
+#include "workbench/yes_no/predictive_values_picture.h"
+#include "workbench/yes_no/results_panel.h"
+#include "workbench_test.h"
 
+#include <QAbstractAxis>
 #include <QAreaSeries>
 #include <QClipboard>
 #include <QComboBox>
@@ -51,6 +52,7 @@
 
 using namespace varnelle;
 using namespace varnelle::workbench;
+using namespace workbench_test;
 using analysis::Field;
 using workbench_test::settle;
 
@@ -68,52 +70,6 @@ struct Case {
 double z(double p)
 {
     return mathProbability().NormalInverse(p, 0, 1);
-}
-
-QList<QPointF> pointsOf(Picture* picture, const QString& name)
-{
-    if (auto* series = qobject_cast<QXYSeries*>(picture->series(name)))
-        return series->points();
-    if (auto* area = qobject_cast<QAreaSeries*>(picture->series(name)))
-        return area->upperSeries()->points();
-    return {};
-}
-
-QStringList legendNames(const Picture* picture)
-{
-    QStringList names;
-    for (const PictureLegend::Entry& entry : picture->legend()->entries())
-        names << entry.name;
-    return names;
-}
-
-QString textOf(const QTableWidget* table, int row, int column)
-{
-    const QTableWidgetItem* cell = table->item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-int rowOf(const QTableWidget* table, const QString& name)
-{
-    for (int row = 0; row < table->rowCount(); ++row)
-        if (textOf(table, row, 0) == name)
-            return row;
-    return -1;
-}
-
-// Does what a person would with the modal dialog that opens next.
-void whenDialogOpens(const std::function<void(QWidget*)>& act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* dialog = nullptr;
-        for (int tries = 0; tries < 200 && !dialog; ++tries) {
-            dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                QTest::qWait(10);
-        }
-        QVERIFY(dialog);
-        act(dialog);
-    });
 }
 
 } // namespace
@@ -151,6 +107,7 @@ private slots:
     void lowBaseRatesGetALogarithmicAxis();
     void exportsSayWhatProducedThem();
     void picturesExportForAPaper();
+    void anExportIsLaidOutAnewAtItsSize();
     void exportShortcutWorksFromAnEntryAndFollowsTheFilter();
     void fitsSmallScreens();
     void batchFileRowsStepThrough();
@@ -965,12 +922,11 @@ void TestWorkbench::picturesExportForAPaper()
         QVERIFY2(window->exportPicture(which, png, &problem), qPrintable(problem));
         QVERIFY2(window->exportPicture(which, svg, &problem), qPrintable(problem));
 
-        // 16 cm wide at 300 dots per inch, and marked so.
+        // 16 × 12 cm at 300 dots per inch, whatever the pane's shape, and marked so.
         QImage image(png);
         QVERIFY(!image.isNull());
         QCOMPARE(image.width(), 1890);
-        const QSizeF onScreen = view->chart()->size();
-        QVERIFY(std::abs(image.height() - 1890.0 * onScreen.height() / onScreen.width()) <= 1);
+        QCOMPARE(image.height(), 1417);
         QVERIFY(std::abs(image.dotsPerMeterX() - 300 / 0.0254) < 1);
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); y += 8)
@@ -997,7 +953,7 @@ void TestWorkbench::picturesExportForAPaper()
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY(elements > 20);
-        QCOMPARE(viewWidth, onScreen.width());
+        QCOMPARE(viewWidth, 605.0); // 16 cm at the screen's 96 logical pixels an inch, as the PNG
         const double screenText = QFontInfo(view->font()).pixelSize();
         QVERIFY2(std::any_of(fontSizes.begin(), fontSizes.end(),
                      [&](double size) { return std::abs(size - screenText) <= 0.6; }),
@@ -1011,6 +967,44 @@ void TestWorkbench::picturesExportForAPaper()
     const QString png = dir.filePath("wide.png");
     QVERIFY(window->exportPicture(WorkbenchWindow::Roc, png, nullptr, pixels));
     QCOMPARE(QImage(png).width(), 1200);
+}
+
+void TestWorkbench::anExportIsLaidOutAnewAtItsSize()
+{
+    // A pane squeezed short beside a tall table once gave a 16 × 4.5 cm PNG
+    // and an SVG with "false alarm ra...": an export is laid out anew at the
+    // size chosen, with every axis title whole.
+    window->resize(1280, 600);
+    enter(Case{true, {"9", "2", "1", "7"}, "0.32"});
+    for (int index = 0; index < WorkbenchWindow::PictureCount; ++index) {
+        const auto which = static_cast<WorkbenchWindow::PictureIndex>(index);
+        Picture* view = shown(which);
+        auto* split = window->findChild<QSplitter*>("tableAndPictures");
+        QVERIFY(split);
+        split->setSizes({split->height(), 0}); // the table as tall as it may be
+        settle();
+        // A pane far from the paper's 4 : 3.
+        QVERIFY2(view->width() > 3 * view->height() / 2,
+            qPrintable(QStringLiteral("%1 × %2").arg(view->width()).arg(view->height())));
+        QTemporaryDir dir;
+        QString problem;
+        PngSize size;
+        size.widthCm = 16;
+        size.heightCm = 12;
+        QVERIFY2(window->exportPicture(which, dir.filePath("p.png"), &problem, size), qPrintable(problem));
+        QVERIFY2(window->exportPicture(which, dir.filePath("p.svg"), &problem, size), qPrintable(problem));
+        const QImage image(dir.filePath("p.png"));
+        QCOMPARE(image.size(), QSize(1890, 1417));
+        QFile file(dir.filePath("p.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        QVERIFY(svg.contains(QStringLiteral("viewBox=\"0 0 605 454\"")));
+        QVERIFY2(!svg.contains(QStringLiteral("...")) && !svg.contains(QStringLiteral("…")),
+            qPrintable(view->accessibleName()));
+        for (const QAbstractAxis* axis : view->chart()->axes())
+            if (axis->isVisible() && !axis->titleText().isEmpty())
+                QVERIFY2(svg.contains(axis->titleText().toHtmlEscaped()), qPrintable(axis->titleText()));
+    }
 }
 
 void TestWorkbench::exportShortcutWorksFromAnEntryAndFollowsTheFilter()
@@ -1054,7 +1048,7 @@ void TestWorkbench::fitsSmallScreens()
     const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
     QVERIFY2(smallest.width() <= 800 && smallest.height() <= 560,
         qPrintable(QStringLiteral("%1 × %2").arg(smallest.width()).arg(smallest.height())));
-    // At 1024 × 700 every input and the whole table are in view, unscrolled.
+    // At 1024 × 700 every input is in view, unscrolled.
     window->resize(1024, 700);
     enter(Case{true, {"9", "2", "1", "7"}, "0.32"});
     settle();
@@ -1069,18 +1063,17 @@ void TestWorkbench::fitsSmallScreens()
         const QRect at(input->mapTo(viewport, QPoint()), input->size());
         QVERIFY2(viewport->rect().contains(at), qPrintable(input->accessibleName()));
     }
-    const QRect lastRow = table()->visualItemRect(table()->item(table()->rowCount() - 1, 0));
-    QVERIFY2(table()->viewport()->rect().contains(lastRow),
-        qPrintable(QStringLiteral("the last row, from %1 to %2, is in view, %3 high; the table is %4 of its %5")
-                       .arg(lastRow.top())
-                       .arg(lastRow.bottom())
-                       .arg(table()->viewport()->height())
-                       .arg(table()->height())
-                       .arg(window->results()->measuresHeight()) +
-            QStringLiteral(" window %1x%2 split %3")
-                .arg(window->width())
-                .arg(window->height())
-                .arg(window->findChild<QSplitter*>("tableAndPictures")->height())));
+    // The picture has at least half the height beside the inputs; the table
+    // the rest, opened at its first row, and its last row is a scroll away.
+    const auto* split = window->findChild<QSplitter*>("tableAndPictures");
+    QVERIFY(split);
+    QVERIFY2(split->sizes().value(1) >= split->sizes().value(0),
+        qPrintable(QStringLiteral("tables %1, pictures %2").arg(split->sizes().value(0)).arg(split->sizes().value(1))));
+    QCOMPARE(table()->verticalScrollBar()->value(), 0);
+    QTableWidgetItem* last = table()->item(table()->rowCount() - 1, 0);
+    table()->scrollToItem(last);
+    QVERIFY(table()->viewport()->rect().contains(table()->visualItemRect(last)));
+    table()->scrollToTop();
     QCOMPARE(table()->verticalScrollBar()->value(), 0);
 }
 

@@ -10,15 +10,15 @@
 #include "analysis/files/csv_reader.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
-#include "workbench/design_inputs.h"
-#include "workbench/design_mode.h"
-#include "workbench/design_results.h"
-#include "workbench/inputs_panel.h"
-#include "workbench/picture_legend.h"
-#include "workbench/psychometric_picture.h"
-#include "workbench/results_panel.h"
-#include "workbench/workbench_window.h"
-#include "workbench_test_setup.h"
+#include "workbench/designs/design_inputs.h"
+#include "workbench/designs/design_mode.h"
+#include "workbench/designs/design_results.h"
+#include "workbench/designs/psychometric_picture.h"
+#include "workbench/pictures/picture_legend.h"
+#include "workbench/window/workbench_window.h"
+#include "workbench/yes_no/inputs_panel.h"
+#include "workbench/yes_no/results_panel.h"
+#include "workbench_test.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -42,6 +42,7 @@
 
 using namespace varnelle;
 using namespace varnelle::workbench;
+using namespace workbench_test;
 using analysis::Design;
 using analysis::DesignField;
 using workbench_test::settle;
@@ -95,49 +96,6 @@ analysis::DesignResult expected(const Typed& typed)
             static_cast<std::size_t>(typed.correction));
     options.confidence = read(typed.confidence);
     return std::get<analysis::DesignResult>(analysis::analyseDesign(caseOf(typed), options));
-}
-
-QStringList legendNames(const Picture* picture)
-{
-    QStringList names;
-    for (const PictureLegend::Entry& entry : picture->legend()->entries())
-        names << entry.name;
-    return names;
-}
-
-QList<QPointF> pointsOf(const Picture* picture, const QString& name)
-{
-    if (auto* series = qobject_cast<QXYSeries*>(picture->series(name)))
-        return series->points();
-    return {};
-}
-
-QString textOf(const QTableWidget* table, int row, int column)
-{
-    const QTableWidgetItem* cell = table->item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-int rowOf(const QTableWidget* table, const QString& name)
-{
-    for (int row = 0; row < table->rowCount(); ++row)
-        if (textOf(table, row, 0) == name)
-            return row;
-    return -1;
-}
-
-void whenDialogOpens(const std::function<void(QWidget*)>& act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* dialog = nullptr;
-        for (int tries = 0; tries < 200 && !dialog; ++tries) {
-            dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                QTest::qWait(10);
-        }
-        QVERIFY(dialog);
-        act(dialog);
-    });
 }
 
 } // namespace
@@ -309,10 +267,7 @@ void TestWorkbenchDesigns::switchingKeepsEachModesEntries()
     QTest::keyClick(window->windowHandle(), Qt::Key_2, Qt::ControlModifier);
     QVERIFY(!window->design()->isChosen());
     QCOMPARE(window->pictureTabs()->currentIndex(), int(WorkbenchWindow::Roc));
-    QAction* functions = nullptr;
-    for (QAction* action : window->menuBar()->findChildren<QAction*>())
-        if (action->text() == QLatin1String("Psychometric &functions"))
-            functions = action;
+    QAction* functions = menuAction(*window, QStringLiteral("Psychometric &functions"));
     QVERIFY(functions);
     functions->trigger();
     QCOMPARE(designList()->currentData().toString(), QStringLiteral("triangle"));

@@ -3,11 +3,11 @@
 // that freezes never returns to fail the test itself, so a watchdog of its
 // own fails it from another thread. Run on Qt's offscreen platform and, by
 // check_under_window_manager.sh, on an X display with a window manager.
-#include "workbench/inputs_panel.h"
-#include "workbench/picture.h"
-#include "workbench/predictive_values_picture.h"
-#include "workbench/workbench_window.h"
-#include "workbench_test_setup.h"
+#include "workbench/pictures/picture.h"
+#include "workbench/window/workbench_window.h"
+#include "workbench/yes_no/inputs_panel.h"
+#include "workbench/yes_no/predictive_values_picture.h"
+#include "workbench_test.h"
 
 #include <QLineEdit>
 #include <QLogValueAxis>

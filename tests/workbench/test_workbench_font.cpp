@@ -3,8 +3,8 @@
 // system is, and with fontconfig limited to the Liberation fonts, as on a
 // minimal system where "sans-serif" resolves to Liberation Mono.
 #include "platform/fonts.h"
-#include "workbench/picture.h"
-#include "workbench/workbench_window.h"
+#include "workbench/pictures/picture.h"
+#include "workbench/window/workbench_window.h"
 
 #include <QChart>
 #include <QLegend>

@@ -14,21 +14,26 @@
 #include "analysis/roc/score_file.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_fields.h"
-#include "workbench/design_mode.h"
-#include "workbench/graded_mode.h"
-#include "workbench/graded_results.h"
-#include "workbench/graded_roc_picture.h"
-#include "workbench/inputs_panel.h"
-#include "workbench/picture.h"
-#include "workbench/picture_legend.h"
-#include "workbench/rating_table_editor.h"
-#include "workbench/results_panel.h"
-#include "workbench/scores_source.h"
-#include "workbench/workbench_window.h"
-#include "workbench_test_setup.h"
+#include "workbench/common/table_copy.h"
+#include "workbench/designs/design_inputs.h"
+#include "workbench/designs/design_mode.h"
+#include "workbench/designs/design_results.h"
+#include "workbench/graded/graded_mode.h"
+#include "workbench/graded/graded_results.h"
+#include "workbench/graded/graded_roc_picture.h"
+#include "workbench/graded/rating_table_editor.h"
+#include "workbench/graded/scores_source.h"
+#include "workbench/pictures/picture.h"
+#include "workbench/pictures/picture_legend.h"
+#include "workbench/window/workbench_window.h"
+#include "workbench/yes_no/inputs_panel.h"
+#include "workbench/yes_no/results_panel.h"
+#include "workbench_test.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,26 +59,13 @@
 
 using namespace varnelle;
 using namespace varnelle::workbench;
+using namespace workbench_test;
 using analysis::Field;
 
 namespace {
 
 const QStringList hanleySignal{"3", "2", "2", "11", "33"};
 const QStringList hanleyNoise{"33", "6", "6", "11", "2"};
-
-QList<QPointF> pointsOf(Picture* picture, const QString& name)
-{
-    auto* series = qobject_cast<QXYSeries*>(picture->series(name));
-    return series ? series->points() : QList<QPointF>{};
-}
-
-QStringList legendNames(const Picture* picture)
-{
-    QStringList names;
-    for (const PictureLegend::Entry& entry : picture->legend()->entries())
-        names << entry.name;
-    return names;
-}
 
 // The access letters a person can press in the window as it stands, each with
 // the texts that own it: buddied labels and buttons on show, and the menus.
@@ -97,31 +89,6 @@ QMap<QChar, QStringList> accessLetters(QMainWindow& window)
     for (const QAction* menu : window.menuBar()->actions())
         add(menu->text());
     return owners;
-}
-
-QString textOf(const QTableWidget* table, int row, int column)
-{
-    const QTableWidgetItem* cell = table->item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-double valueOf(const QTableWidget* table, int row, int column)
-{
-    return table->item(row, column)->data(Qt::UserRole).toDouble();
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    QFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return file.fileName();
-}
-
-QString readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // The file as varnelle-cli scores reads it, for the figures to compare with.
@@ -170,8 +137,19 @@ private slots:
     void accessKeysDifferOnEveryPage();
     void pagesAreNeverCut();
     void remembersChoicesNotData();
+    void copyTheTableCopiesTheTableOnShow_data();
+    void copyTheTableCopiesTheTableOnShow();
+    void everyPictureItemShowsAPicture_data();
+    void everyPictureItemShowsAPicture();
+    void everyPictureIsDrawnWhole_data();
+    void everyPictureIsDrawnWhole();
 
 private:
+    // Counts, a rating table, a scores file or a design on show, each with
+    // data; the counts are typed in every case, so that yes–no has a case.
+    void showMode(const QString& mode);
+    // "yes-no" and "design" name those modes' tables; other names are object names.
+    QTableWidget* tableNamed(const QString& name) const;
     void chooseRatings();
     void typeTable(const QStringList& signal, const QStringList& noise);
     // Opens a file of scores as the window does and waits until it is read.
@@ -1233,6 +1211,210 @@ void TestWorkbenchGraded::remembersChoicesNotData()
     QVERIFY(window->graded()->scores()->lowerIsPositive(1));
     QCOMPARE(window->graded()->ratings()->cell({true, 0})->text(), QString());
     QCOMPARE(window->graded()->kind(), GradedMode::Kind::YesNo);
+}
+
+void TestWorkbenchGraded::showMode(const QString& mode)
+{
+    const std::pair<Field, const char*> counts[] = {
+        {Field::Hits, "95"}, {Field::Misses, "5"}, {Field::FalseAlarms, "10"}, {Field::CorrectRejections, "40"}};
+    for (const auto& [field, text] : counts) {
+        window->inputs()->entry(field)->setFocus();
+        QTest::keyClicks(window->inputs()->entry(field), QString::fromLatin1(text));
+    }
+    if (mode == QLatin1String("rating table")) {
+        chooseRatings();
+        typeTable(hanleySignal, hanleyNoise);
+    } else if (mode == QLatin1String("scores file")) {
+        openScores(
+            writeFile(files, QStringLiteral("two-scores.csv"), "truth,a,b\n1,0.9,3\n0,0.2,1\n1,0.6,2\n0,0.4,2.5\n"));
+    } else if (mode == QLatin1String("design")) {
+        auto* design = window->findChild<QComboBox*>(QStringLiteral("design"));
+        QVERIFY(design);
+        design->setCurrentIndex(design->findData(QStringLiteral("triangle")));
+        for (const auto& [field, text] :
+            {std::pair{analysis::DesignField::Correct, "24"}, {analysis::DesignField::Trials, "60"}}) {
+            QLineEdit* entry = window->design()->inputs()->entry(field);
+            entry->setFocus();
+            QTest::keyClicks(entry, QString::fromLatin1(text));
+        }
+    }
+    workbench_test::settle();
+}
+
+QTableWidget* TestWorkbenchGraded::tableNamed(const QString& name) const
+{
+    if (name == QStringLiteral("yes-no"))
+        return window->results()->measures();
+    if (name == QLatin1String("design"))
+        return window->design()->results()->table();
+    return window->findChild<QTableWidget*>(name);
+}
+
+void TestWorkbenchGraded::copyTheTableCopiesTheTableOnShow_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("focused"); // the table given the focus first, if any
+    QTest::addColumn<QString>("copied");
+    const struct {
+        const char* row;
+        const char* mode;
+        const char* focused;
+        const char* copied;
+    } cases[] = {
+        {"counts", "counts", "", "yes-no"},
+        {"rating table", "rating table", "", "ROC results"},
+        {"rating table, its fits in focus", "rating table", "Fits", "Fits"},
+        {"scores file: the top table", "scores file", "", "ROC results"},
+        {"scores file, the cut-off's table in focus", "scores file", "yes-no", "yes-no"},
+        {"design", "design", "", "design"},
+    };
+    for (const auto& each : cases)
+        QTest::newRow(each.row) << QString::fromUtf8(each.mode) << QString::fromUtf8(each.focused)
+                                << QString::fromUtf8(each.copied);
+}
+
+void TestWorkbenchGraded::copyTheTableCopiesTheTableOnShow()
+{
+    // Edit › Copy the table copies a table the person can see: the one they
+    // are in, or the first on show; never one hidden behind another mode.
+    QFETCH(QString, mode);
+    QFETCH(QString, focused);
+    QFETCH(QString, copied);
+    showMode(mode);
+    if (!focused.isEmpty()) {
+        QTableWidget* table = tableNamed(focused);
+        QVERIFY(table && table->isVisible());
+        table->setFocus();
+    }
+    QAction* copy = menuAction(*window, QStringLiteral("Copy the &table"));
+    QVERIFY(copy);
+    // As with the mouse: the Edit menu open, which takes the keyboard, when the entry is chosen.
+    auto* edit = qobject_cast<QMenu*>(copy->parent());
+    QVERIFY(edit);
+    edit->popup(window->mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    copy->trigger();
+    edit->close();
+    QTableWidget* want = tableNamed(copied);
+    QVERIFY(want);
+    QVERIFY(want->isVisible());
+    const std::unique_ptr<QMimeData> expected(tableMimeData(want));
+    const QString text = QGuiApplication::clipboard()->mimeData()->text();
+    QCOMPARE(text, expected->text());
+    // It holds figures, not a column of absent marks.
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\d\\.\\d"))), qPrintable(text));
+}
+
+void TestWorkbenchGraded::everyPictureItemShowsAPicture_data()
+{
+    QTest::addColumn<QString>("mode");
+    for (const char* mode : {"counts", "rating table", "scores file", "design"})
+        QTest::newRow(mode) << QString::fromLatin1(mode);
+}
+
+void TestWorkbenchGraded::everyPictureItemShowsAPicture()
+{
+    // Whatever the mode on show, each Pictures item that can be chosen shows
+    // a picture with something drawn in it: its own mode's, or another
+    // mode's after bringing that mode on show. The rows of a batch cannot be
+    // stepped through while none is open.
+    QFETCH(QString, mode);
+    showMode(mode);
+    QMenu* pictures = nullptr;
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
+        if (menu->title() == QLatin1String("&Pictures"))
+            pictures = menu;
+    QVERIFY(pictures);
+    const auto again = [this, &mode] {
+        if (mode == QLatin1String("rating table"))
+            window->graded()->choose(GradedMode::Kind::Ratings);
+        else if (mode == QLatin1String("scores file"))
+            window->graded()->choose(GradedMode::Kind::Scores);
+        else if (mode == QLatin1String("design"))
+            window->design()->chooseDesign();
+        else
+            window->design()->chooseYesNo();
+        workbench_test::settle();
+    };
+    int tried = 0;
+    for (QAction* action : pictures->actions()) {
+        if (action->isSeparator())
+            continue;
+        again();
+        if (!action->isEnabled())
+            continue;
+        action->trigger();
+        workbench_test::settle();
+        QList<Picture*> visible;
+        for (Picture* picture : window->findChildren<Picture*>())
+            if (picture->isVisible())
+                visible << picture;
+        const QString item = action->text();
+        QVERIFY2(visible.size() == 1, qPrintable(QStringLiteral("%1: %2 pictures").arg(item).arg(visible.size())));
+        QVERIFY2(!visible.constFirst()->chart()->series().isEmpty(), qPrintable(item + ": nothing drawn"));
+        ++tried;
+    }
+    QVERIFY(tried >= 5);
+    for (const char* row : {"&Previous row", "&Next row"}) {
+        QAction* action = menuAction(*window, QString::fromLatin1(row));
+        QVERIFY(action);
+        QVERIFY2(!action->isEnabled(), row);
+    }
+}
+
+void TestWorkbenchGraded::everyPictureIsDrawnWhole_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QSize>("size");
+    for (const char* mode : {"counts", "rating table", "scores file", "design"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 at 1280 × 720").arg(QLatin1String(mode))))
+            << QString::fromLatin1(mode) << QSize(1280, 720);
+}
+
+void TestWorkbenchGraded::everyPictureIsDrawnWhole()
+{
+    // Each picture of each mode keeps room for its plot, and no text in it
+    // (axis titles, labels, legend) is cut short with an ellipsis.
+    QFETCH(QString, mode);
+    QFETCH(QSize, size);
+    window->resize(size);
+    showMode(mode);
+    QList<QTabWidget*> tabs;
+    for (QTabWidget* each : window->findChildren<QTabWidget*>())
+        if (each->isVisible())
+            tabs << each;
+    QVERIFY(!tabs.isEmpty());
+    int drawn = 0;
+    for (QTabWidget* each : std::as_const(tabs))
+        for (int tab = 0; tab < each->count(); ++tab) {
+            if (!each->isTabVisible(tab))
+                continue;
+            each->setCurrentIndex(tab);
+            settle();
+            QList<Picture*> visible;
+            for (Picture* picture : window->findChildren<Picture*>())
+                if (picture->isVisible())
+                    visible << picture;
+            QCOMPARE(visible.size(), 1);
+            const Picture* picture = visible.constFirst();
+            const QString name = each->tabText(tab);
+            const QRectF plot = picture->chart()->plotArea();
+            QVERIFY2(std::min(plot.width(), plot.height()) >= 200,
+                qPrintable(QStringLiteral("%1: a plot of %2 × %3").arg(name).arg(plot.width()).arg(plot.height())));
+            for (const QGraphicsItem* item : picture->scene()->items()) {
+                QString text;
+                if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+                    text = simple->text();
+                else if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item))
+                    text = rich->toPlainText();
+                if (!item->isVisible() || text.isEmpty())
+                    continue;
+                QVERIFY2(!text.contains(QStringLiteral("…")) && !text.contains(QStringLiteral("...")),
+                    qPrintable(QStringLiteral("%1: \"%2\"").arg(name, text)));
+            }
+            ++drawn;
+        }
+    QVERIFY(drawn >= 1);
 }
 
 QTEST_MAIN(TestWorkbenchGraded)

@@ -2,12 +2,12 @@
 // fits a 1600 × 1000 screen, in yes–no and with a design, pictures are
 // exported at the size asked for whatever the screen, and the table's
 // numbers, an LR+ near a million among them, still fit their column.
-#include "workbench/design_inputs.h"
-#include "workbench/design_mode.h"
-#include "workbench/inputs_panel.h"
-#include "workbench/picture.h"
-#include "workbench/results_panel.h"
-#include "workbench/workbench_window.h"
+#include "workbench/designs/design_inputs.h"
+#include "workbench/designs/design_mode.h"
+#include "workbench/pictures/picture.h"
+#include "workbench/window/workbench_window.h"
+#include "workbench/yes_no/inputs_panel.h"
+#include "workbench/yes_no/results_panel.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -4,13 +4,13 @@
 // The wheel goes in through Qt's window-system interface, as a real mouse's
 // does, so that Qt's own rules for it (the focus it gives, where it passes
 // an event on) all apply.
-#include "workbench/design_inputs.h"
-#include "workbench/design_mode.h"
-#include "workbench/graded_mode.h"
-#include "workbench/inputs_panel.h"
-#include "workbench/scores_source.h"
-#include "workbench/workbench_window.h"
-#include "workbench_test_setup.h"
+#include "workbench/designs/design_inputs.h"
+#include "workbench/designs/design_mode.h"
+#include "workbench/graded/graded_mode.h"
+#include "workbench/graded/scores_source.h"
+#include "workbench/window/workbench_window.h"
+#include "workbench/yes_no/inputs_panel.h"
+#include "workbench_test.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>

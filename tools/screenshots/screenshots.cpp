@@ -2,15 +2,15 @@
 
 #include "credits_window/frmCredits.h"
 #include "main_window/frmMain.h"
-#include "workbench/design_inputs.h"
-#include "workbench/design_mode.h"
-#include "workbench/graded_mode.h"
-#include "workbench/inputs_panel.h"
-#include "workbench/picture.h"
-#include "workbench/psychometric_picture.h"
-#include "workbench/rating_table_editor.h"
-#include "workbench/scores_source.h"
-#include "workbench/workbench_window.h"
+#include "workbench/designs/design_inputs.h"
+#include "workbench/designs/design_mode.h"
+#include "workbench/designs/psychometric_picture.h"
+#include "workbench/graded/graded_mode.h"
+#include "workbench/graded/rating_table_editor.h"
+#include "workbench/graded/scores_source.h"
+#include "workbench/pictures/picture.h"
+#include "workbench/window/workbench_window.h"
+#include "workbench/yes_no/inputs_panel.h"
 
 #include <QApplication>
 #include <QComboBox>

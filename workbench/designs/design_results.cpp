@@ -1,0 +1,117 @@
+#include "workbench/designs/design_results.h"
+
+#include "analysis/designs/design_catalogue.h"
+#include "analysis/designs/design_entries.h"
+#include "workbench/common/table_cells.h"
+#include "workbench/common/table_copy.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace varnelle::workbench {
+
+using analysis::Design;
+
+DesignResults::DesignResults(QWidget* parent)
+    : QObject(parent)
+{
+    table_ = new QTableWidget(0, 4, parent);
+    table_->setHorizontalHeaderLabels({tr("Measure"), tr("Value"), tr("Interval"), tr("Standard error")});
+    table_->verticalHeader()->setVisible(false);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // the interval
+    table_->setAccessibleName(QStringLiteral("Results"));
+    table_->setObjectName(QStringLiteral("designResults"));
+    table_->setTabKeyNavigation(false); // Tab moves on to the next control
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
+    table_->setWordWrap(false);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    enableTableCopy(table_);
+    const QFontMetrics metrics = table_->fontMetrics();
+    table_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("used proportion correct")) + 16);
+    table_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("-0000.0000")) + 16);
+    table_->setColumnWidth(3, metrics.horizontalAdvance(tr("Standard error")) + 16);
+    auto* label = new QLabel(tr("Res&ults"), parent);
+    label->setBuddy(table_);
+    labelledTable_ = labelled(label, table_, parent);
+
+    notes_ = new QLabel(parent);
+    notes_->setObjectName(QStringLiteral("designNotes"));
+    notes_->setAccessibleName(QStringLiteral("Notes"));
+    notes_->setWordWrap(true);
+    notes_->setTextFormat(Qt::PlainText);
+    notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* heading = new QLabel(tr("Notes"), parent);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    labelledNotes_ = labelled(heading, notes_, parent);
+    labelledNotes_->setVisible(false);
+}
+
+void DesignResults::setRows(Design design, std::optional<analysis::SameDifferentModel> model)
+{
+    if (rowsDesign_ == design && rowsModel_ == model)
+        return;
+    rowsDesign_ = design;
+    rowsModel_ = model;
+    // Named as the measures of the yes–no table are: as the command line's report names them.
+    const auto rows = analysis::designResultRows(design);
+    rows_.assign(rows.begin(), rows.end());
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        QTableWidgetItem* name = cellAt(table_, row, 0);
+        const analysis::DesignResultRow shown = rows_[static_cast<std::size_t>(row)];
+        const analysis::DesignResultRowText text = analysis::designResultRowText(shown, design, model);
+        const QString explanation = explained(text.definition, text.source);
+        const std::string_view title = analysis::designResultRowName(shown);
+        name->setText(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+        name->setToolTip(explanation);
+        name->setWhatsThis(explanation);
+    }
+    table_->setFixedHeight(rowsHeight(table_));
+}
+
+void DesignResults::show(const analysis::DesignEntryAnalysis& entries)
+{
+    setRows(entries.design, entries.model);
+    const auto& result = entries.result;
+    table_->horizontalHeaderItem(2)->setText(
+        result && entries.intervals ? tr("%1 % interval").arg(percentOf(result->options.confidence)) : tr("Interval"));
+    const QString whyAbsent = result ? tr("Absent: the notes say why.") : QString();
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const analysis::DesignResultRow shown = rows_[static_cast<std::size_t>(row)];
+        std::optional<double> value;
+        if (shown == analysis::DesignResultRow::Chance)
+            value = entries.chance; // known from the design alone
+        else if (result)
+            value = analysis::designResultRowValue(shown, *result);
+        showNumber(cellAt(table_, row, 1), value, whyAbsent);
+        setCell(cellAt(table_, row, 2), QString(), QString(), QVariant());
+        setCell(cellAt(table_, row, 3), QString(), QString(), QVariant());
+    }
+    // d′, the first row, with its interval and standard error.
+    const auto text = [](std::string_view view) {
+        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+    };
+    showInterval(
+        cellAt(table_, 0, 2), result ? result->dPrimeCi : std::nullopt, text(analysis::designIntervalMethod()));
+    if (result && result->dPrimeSe)
+        showNumber(cellAt(table_, 0, 3), result->dPrimeSe, QString(),
+            tr("Standard error by the %1").arg(text(analysis::designStandardErrorMethod(entries.design))));
+
+    QStringList notes;
+    if (result)
+        for (const std::string& note : result->notes)
+            notes << QStringLiteral("• ") + QString::fromStdString(note);
+    notes_->setText(notes.join(QLatin1Char('\n')));
+    labelledNotes_->setVisible(!notes.isEmpty());
+}
+
+} // namespace varnelle::workbench

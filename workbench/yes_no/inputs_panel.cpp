@@ -1,0 +1,402 @@
+#include "workbench/yes_no/inputs_panel.h"
+
+#include "analysis/two_by_two/entry_analysis.h"
+#include "workbench/common/entry_mark.h"
+#include "workbench/common/shown_page_stack.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace varnelle::workbench {
+
+using analysis::Field;
+
+namespace {
+
+std::optional<std::string> textOf(const QLineEdit* entry)
+{
+    if (!entry || entry->text().trimmed().isEmpty())
+        return std::nullopt;
+    return entry->text().toStdString();
+}
+
+// The order in which problems are told, as the entries stand on the screen.
+const Field shownOrder[] = {Field::Hits, Field::Misses, Field::FalseAlarms, Field::CorrectRejections, Field::HitRate,
+    Field::FalseAlarmRate, Field::SignalTrials, Field::NoiseTrials, Field::BaseRate, Field::Correction,
+    Field::Confidence, Field::IntervalMethod, Field::Whole};
+
+// A list that may be narrower than its longest item; the list itself shows it whole.
+QComboBox* narrowList(QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(10);
+    return list;
+}
+
+void explain(QWidget* widget, const QString& text)
+{
+    widget->setToolTip(text);
+    widget->setWhatsThis(text);
+}
+
+} // namespace
+
+InputsPanel::InputsPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QFormLayout;
+    kind_ = narrowList(this);
+    kind_->addItems({tr("counts (2×2 table)"), tr("rates")});
+    kind_->setObjectName(QStringLiteral("dataKind"));
+    kind_->setAccessibleName(QStringLiteral("data given as"));
+    explain(kind_,
+        tr("Counts: the four cells of the table of outcomes. Rates: the hit and false alarm rates, with "
+           "the numbers of trials behind them if known (they give the intervals)."));
+    top->addRow(tr("Data gi&ven as"), kind_);
+    layout->addLayout(top);
+
+    pages_ = new ShownPageStack(this);
+    pages_->addWidget(makeCounts());
+    pages_->addWidget(makeRates());
+    layout->addWidget(pages_);
+    layout->addWidget(makeChoices());
+
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("message"));
+    message_->setWordWrap(true);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(message_);
+    layout->addStretch();
+
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // The page that comes back lost its marks with the other's entries.
+        pages_->setCurrentIndex(index); // as tall as the page on show, not as the tallest
+        emit changed();
+    });
+    connect(correction_, &QComboBox::currentIndexChanged, this, &InputsPanel::changed);
+    connect(interval_, &QComboBox::currentIndexChanged, this, &InputsPanel::changed);
+}
+
+QWidget* InputsPanel::makeCounts()
+{
+    // As in the table of outcomes: a row for what was there, a column for
+    // what the test said; each cell in both vocabularies.
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto header = [page](const QString& text, Qt::Alignment alignment) {
+        auto* label = new QLabel(text, page);
+        label->setAlignment(alignment);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        return label;
+    };
+    grid->addWidget(header(tr("test positive"), Qt::AlignHCenter), 0, 0);
+    grid->addWidget(header(tr("test negative"), Qt::AlignHCenter), 0, 1);
+    grid->addWidget(header(tr("Signal (condition present)"), Qt::AlignLeft), 1, 0, 1, 2);
+    grid->addWidget(header(tr("Noise (condition absent)"), Qt::AlignLeft), 4, 0, 1, 2);
+    const struct {
+        Field field;
+        QString label;
+        int row;
+        int column;
+    } cells[] = {
+        {Field::Hits, tr("H&its\n(true positives)"), 2, 0},
+        {Field::Misses, tr("&Misses\n(false negatives)"), 2, 1},
+        {Field::FalseAlarms, tr("F&alse alarms\n(false positives)"), 5, 0},
+        {Field::CorrectRejections, tr("&Correct rejections\n(true negatives)"), 5, 1},
+    };
+    for (const auto& cell : cells) {
+        auto* label = new QLabel(cell.label, page);
+        QLineEdit* box = makeEntry(cell.field, tr("count"), page);
+        label->setBuddy(box);
+        grid->addWidget(label, cell.row, cell.column, Qt::AlignBottom);
+        grid->addWidget(box, cell.row + 1, cell.column);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* InputsPanel::makeRates()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    form->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        Field field;
+        QString label;
+        QString placeholder;
+    } rows[] = {
+        {Field::HitRate, tr("H&it rate"), tr("0 to 1")},
+        {Field::FalseAlarmRate, tr("F&alse alarm rate"), tr("0 to 1")},
+        {Field::SignalTrials, tr("&Signal trials"), tr("optional")},
+        {Field::NoiseTrials, tr("&Noise trials"), tr("optional")},
+    };
+    for (const auto& row : rows) {
+        QLineEdit* box = makeEntry(row.field, row.placeholder, page);
+        auto* label = new QLabel(row.label, page);
+        label->setBuddy(box);
+        form->addRow(label, box);
+    }
+    return page;
+}
+
+QWidget* InputsPanel::makeChoices()
+{
+    auto* choices = new QWidget(this);
+    auto* form = new QFormLayout(choices);
+    form->setContentsMargins(0, 0, 0, 0);
+    const auto withReading = [this, choices](Field field, QLineEdit* box) {
+        auto* row = new QHBoxLayout;
+        auto* readAs = new QLabel(choices);
+        readAs->setMinimumWidth(readAs->fontMetrics().horizontalAdvance(QStringLiteral("= 0.000")));
+        row->addWidget(box, 1);
+        row->addWidget(readAs);
+        readAs_[field] = readAs;
+        return row;
+    };
+    const auto labelled = [choices](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, choices);
+        label->setBuddy(buddy);
+        return label;
+    };
+
+    QLineEdit* baseRate = makeEntry(Field::BaseRate, tr("optional"), choices);
+    explain(baseRate,
+        tr("How common the condition is among those tested, from 0 to 1 or as a percent. The "
+           "predictive values and the 1,000 people need it; nothing else does."));
+    form->addRow(labelled(tr("&Base rate"), baseRate), withReading(Field::BaseRate, baseRate));
+
+    correction_ = narrowList(choices);
+    correction_->addItem(tr("none"), QStringLiteral("none"));
+    correction_->addItem(tr("log-linear (Hautus 1995)"), QStringLiteral("loglinear"));
+    correction_->addItem(tr("1/(2N) (Macmillan and Kaplan 1985)"), QStringLiteral("half"));
+    correction_->setAccessibleName(QString::fromUtf8(analysis::fieldName(Field::Correction)));
+    explain(correction_,
+        tr("How rates of 0 and 1, which make d′ infinite, are moved for d′, c, β, A′ and B″. "
+           "Log-linear adds 0.5 to each count and 1 to each number of trials; 1/(2N) moves only a "
+           "rate of 0 or 1. Sensitivity, specificity and the rest always use the raw rates."));
+    form->addRow(labelled(tr("Correc&tion"), correction_), correction_);
+
+    QLineEdit* confidence = makeEntry(Field::Confidence, tr("0.95 or 95 %"), choices);
+    confidence->setText(QStringLiteral("0.95"));
+    explain(confidence, tr("The level of every interval, from 0 to 1 or as a percent: 0.95 or 95 %."));
+    form->addRow(labelled(tr("Confi&dence"), confidence), withReading(Field::Confidence, confidence));
+
+    interval_ = narrowList(choices);
+    interval_->addItem(tr("Wilson score"), QStringLiteral("wilson"));
+    interval_->addItem(tr("exact (Clopper–Pearson)"), QStringLiteral("exact"));
+    interval_->setAccessibleName(QString::fromUtf8(analysis::fieldName(Field::IntervalMethod)));
+    explain(interval_,
+        tr("How the intervals of sensitivity, specificity and accuracy are found: the Wilson score "
+           "interval or the exact Clopper–Pearson interval (Newcombe 1998)."));
+    form->addRow(labelled(tr("Interva&l method"), interval_), interval_);
+    return choices;
+}
+
+QLineEdit* InputsPanel::makeEntry(Field field, const QString& placeholder, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    const QString name = QString::fromUtf8(analysis::fieldName(field));
+    box->setAccessibleName(name);
+    box->setPlaceholderText(placeholder);
+    box->setObjectName(QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    entries_[field] = box;
+    connect(box, &QLineEdit::textEdited, this, [this, field] { touched_.insert(field); });
+    connect(box, &QLineEdit::textChanged, this, &InputsPanel::changed);
+    box->installEventFilter(this); // to know when the person leaves it
+    return box;
+}
+
+bool InputsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // Left for another control of the window, not for another window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+        for (const auto& [field, box] : entries_)
+            if (box == watched && left && touched_.insert(field).second)
+                emit changed(); // left empty: now it may be marked
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool InputsPanel::showsCounts() const
+{
+    return kind_->currentIndex() == 0;
+}
+
+analysis::CaseTexts InputsPanel::caseTexts() const
+{
+    analysis::CaseTexts texts;
+    if (showsCounts()) {
+        texts.kind = analysis::CaseTexts::Kind::Counts;
+        texts.hits = textOf(entry(Field::Hits));
+        texts.misses = textOf(entry(Field::Misses));
+        texts.falseAlarms = textOf(entry(Field::FalseAlarms));
+        texts.correctRejections = textOf(entry(Field::CorrectRejections));
+    } else {
+        texts.kind = analysis::CaseTexts::Kind::Rates;
+        texts.hitRate = textOf(entry(Field::HitRate));
+        texts.falseAlarmRate = textOf(entry(Field::FalseAlarmRate));
+        texts.signalTrials = textOf(entry(Field::SignalTrials));
+        texts.noiseTrials = textOf(entry(Field::NoiseTrials));
+    }
+    texts.baseRate = textOf(entry(Field::BaseRate));
+    return texts;
+}
+
+analysis::OptionTexts InputsPanel::optionTexts() const
+{
+    analysis::OptionTexts options;
+    options.correction = correction_->currentData().toString().toStdString();
+    options.interval = interval_->currentData().toString().toStdString();
+    options.confidence = entry(Field::Confidence)->text().toStdString();
+    return options;
+}
+
+void InputsPanel::setCase(const analysis::CaseTexts& texts)
+{
+    const bool counts = texts.kind == analysis::CaseTexts::Kind::Counts ||
+        (texts.kind == analysis::CaseTexts::Kind::Either && !texts.hitRate && !texts.falseAlarmRate);
+    {
+        const QSignalBlocker quiet(this); // one change for the whole case
+        kind_->setCurrentIndex(counts ? 0 : 1);
+        const auto put = [this](Field field, const std::optional<std::string>& text) {
+            entry(field)->setText(QString::fromStdString(text.value_or(std::string())));
+            touched_.insert(field); // a row's empty cell is missing, not yet to be typed
+        };
+        put(Field::Hits, texts.hits);
+        put(Field::Misses, texts.misses);
+        put(Field::FalseAlarms, texts.falseAlarms);
+        put(Field::CorrectRejections, texts.correctRejections);
+        put(Field::HitRate, texts.hitRate);
+        put(Field::FalseAlarmRate, texts.falseAlarmRate);
+        put(Field::SignalTrials, texts.signalTrials);
+        put(Field::NoiseTrials, texts.noiseTrials);
+        put(Field::BaseRate, texts.baseRate);
+    }
+    emit changed();
+}
+
+void InputsPanel::clearCase()
+{
+    {
+        const QSignalBlocker quiet(this);
+        for (const auto& [field, box] : entries_)
+            if (field != Field::Confidence) {
+                box->clear();
+                touched_.erase(field);
+            }
+    }
+    emit changed();
+}
+
+void InputsPanel::setOptionTexts(const analysis::OptionTexts& options)
+{
+    {
+        const QSignalBlocker quiet(this);
+        const int correction = correction_->findData(QString::fromStdString(options.correction));
+        correction_->setCurrentIndex(std::max(0, correction));
+        const int interval = interval_->findData(QString::fromStdString(options.interval));
+        interval_->setCurrentIndex(std::max(0, interval));
+        entry(Field::Confidence)->setText(QString::fromStdString(options.confidence));
+    }
+    emit changed();
+}
+
+int InputsPanel::addKind(const QString& name, QWidget* page, const QString& explanation)
+{
+    const QSignalBlocker quiet(kind_);
+    kind_->addItem(name);
+    explain(kind_, kind_->toolTip() + QLatin1Char(' ') + explanation);
+    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    pages_->addWidget(page);
+    return kind_->count() - 1;
+}
+
+void InputsPanel::setTableChoicesEnabled(bool enabled)
+{
+    correction_->setEnabled(enabled);
+    interval_->setEnabled(enabled);
+}
+
+void InputsPanel::setTwoByTwoChoicesEnabled(bool enabled)
+{
+    entry(analysis::Field::BaseRate)->setEnabled(enabled);
+    setTableChoicesEnabled(enabled);
+}
+
+int InputsPanel::kind() const
+{
+    return kind_->currentIndex();
+}
+
+void InputsPanel::setKind(int kind)
+{
+    kind_->setCurrentIndex(kind);
+}
+
+QLineEdit* InputsPanel::entry(Field field) const
+{
+    const auto found = entries_.find(field);
+    return found == entries_.end() ? nullptr : found->second;
+}
+
+void InputsPanel::setMark(Field field, const QString& reason)
+{
+    QLineEdit* box = entry(field);
+    if (!box)
+        return;
+    markEntry(box, marks_[field], reason);
+}
+
+void InputsPanel::showEntries(const analysis::EntryAnalysis& entries)
+{
+    QStringList told;
+    std::map<Field, QString> reasons;
+    for (const Field field : shownOrder) {
+        const auto found = entries.problems.find(field);
+        if (found == entries.problems.end())
+            continue;
+        const analysis::EntryProblem& problem = found->second;
+        // An empty entry waits until the person has been to it.
+        if (problem.missing && entry(field) && !touched_.count(field))
+            continue;
+        reasons[field] = QString::fromStdString(problem.message);
+        told << reasons[field];
+    }
+    for (const auto& [field, box] : entries_) {
+        const auto found = reasons.find(field);
+        setMark(field, found == reasons.end() ? QString() : found->second);
+    }
+    for (const auto& [field, label] : readAs_) {
+        const auto found = entries.readAs.find(field);
+        label->setText(found == entries.readAs.end() ? QString() : QString::fromStdString(found->second));
+    }
+
+    if (told.isEmpty() && !entries.result && kind() <= 1) // a further kind says what to type on its own page
+        told << (showsCounts() ? tr("Type the four counts of the table; every measure follows as you type. The "
+                                    "base rate is optional.")
+                               : tr("Type the hit rate and the false alarm rate; their numbers of trials give the "
+                                    "intervals."));
+    message_->setText(told.join(QLatin1Char('\n')));
+    message_->setVisible(!told.isEmpty());
+    // The colour of a link stands out in light and dark themes alike.
+    message_->setForegroundRole(reasons.empty() ? QPalette::WindowText : QPalette::Link);
+}
+
+} // namespace varnelle::workbench
