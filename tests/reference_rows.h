@@ -2,7 +2,9 @@
 // the rows of a data-driven test named by each case's "name".
 #pragma once
 
-#include <QtTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
 
 namespace reference_rows {
 

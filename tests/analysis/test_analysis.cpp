@@ -7,7 +7,7 @@
 #include "analysis/two_by_two/result_fields.h"
 #include "tests/analysis/case_texts.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <clocale>
 #include <cmath>

@@ -10,7 +10,11 @@
 #include "analysis/two_by_two/result_fields.h"
 #include "calculation/number_text.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTest>
 
 #include <cmath>
 #include <type_traits>

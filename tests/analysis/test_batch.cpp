@@ -17,7 +17,10 @@
 #include "analysis/two_by_two/two_by_two_batch.h"
 #include "tests/analysis/case_texts.h"
 
-#include <QtTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QTest>
 
 #include <sstream>
 

@@ -13,7 +13,7 @@
 #include "analysis/two_by_two/result_exports.h"
 #include "analysis/two_by_two/result_fields.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <set>
 

@@ -17,7 +17,11 @@
 #include "analysis/two_by_two/case_reading.h"
 #include "calculation/number_text.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTest>
 
 #include <cmath>
 #include <thread>

@@ -11,7 +11,7 @@
 #include "analysis/two_by_two/measure_catalogue.h"
 #include "tests/analysis/case_texts.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "analysis/numbers/number_reading.h"
 #include "analysis/numbers/report_text.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <charconv>
 #include <cmath>

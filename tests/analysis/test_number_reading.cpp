@@ -3,7 +3,7 @@
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace varnelle::analysis;
 

@@ -6,7 +6,10 @@
 #include "analysis/planning/binomial_power.h"
 #include "analysis/planning/sample_size.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
 
 #include <cmath>
 

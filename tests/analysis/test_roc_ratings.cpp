@@ -7,7 +7,11 @@
 // many starts and its profile over b (data/generate_binormal_limits_reference.py).
 #include "analysis/roc/rating_analysis.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

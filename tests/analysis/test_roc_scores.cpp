@@ -14,7 +14,11 @@
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_fields.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTest>
 
 #include <bit>
 #include <cmath>

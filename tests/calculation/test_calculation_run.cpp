@@ -1,7 +1,7 @@
 // From the entries to a message or a report, to the last character.
 #include "calculation/calculation_run.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <clocale>
 #include <string>

@@ -3,7 +3,7 @@
 #include "calculation/normal_quantile.h"
 #include "calculation/number_text.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <charconv>
 #include <cmath>

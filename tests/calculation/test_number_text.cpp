@@ -2,7 +2,7 @@
 #include "calculation/detection_statistics.h"
 #include "calculation/number_text.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

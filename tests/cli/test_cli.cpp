@@ -9,7 +9,11 @@
 #include "tests/analysis/case_texts.h"
 #include "tests/cli/cli_run.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QTest>
 
 #include <csignal>
 #include <sstream>

@@ -7,7 +7,11 @@
 #include "cli/cli_app.h"
 #include "cli_run.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QTest>
 
 #include <sstream>
 

@@ -8,7 +8,12 @@
 
 #include "tests/reference_rows.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QTest>
 
 #include <cmath>
 

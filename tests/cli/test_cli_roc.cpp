@@ -4,7 +4,11 @@
 #include "analysis/roc/rating_analysis.h"
 #include "tests/cli/cli_run.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QTest>
 
 #include <cmath>
 

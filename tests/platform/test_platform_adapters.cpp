@@ -12,9 +12,10 @@
 #include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest>
 
 class TestPlatformAdapters : public QObject {
     Q_OBJECT

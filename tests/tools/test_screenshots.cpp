@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

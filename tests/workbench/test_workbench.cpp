@@ -27,11 +27,16 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
@@ -41,9 +46,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 #include <cmath>
 #include <fstream>

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QLogValueAxis>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <chrono>
 #include <condition_variable>

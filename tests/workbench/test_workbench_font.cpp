@@ -11,8 +11,8 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QValueAxis>
-#include <QtTest>
 
 using varnelle::workbench::WorkbenchWindow;
 

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace varnelle::workbench;
 using varnelle::analysis::Field;

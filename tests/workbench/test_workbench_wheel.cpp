@@ -20,7 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <memory>

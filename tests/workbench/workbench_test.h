@@ -21,9 +21,9 @@
 #include <QString>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QXYSeries>
-#include <QtTest>
 
 #include <functional>
 
