@@ -1,10 +1,6 @@
 #include "workbench/designs/design_inputs.h"
 
-#include "workbench/common/entry_mark.h"
-
-#include <QAction>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,36 +15,16 @@ using analysis::DesignField;
 
 namespace {
 
-std::optional<std::string> textOf(const QLineEdit* entry)
-{
-    if (!entry || entry->text().trimmed().isEmpty())
-        return std::nullopt;
-    return entry->text().toStdString();
-}
-
 // The order in which problems are told, as the entries stand on the screen.
 const DesignField shownOrder[] = {DesignField::Alternatives, DesignField::Model, DesignField::Correct,
     DesignField::Trials, DesignField::Hits, DesignField::Misses, DesignField::FalseAlarms,
     DesignField::CorrectRejections, DesignField::Correction, DesignField::Confidence, DesignField::Whole};
 
-void explain(QWidget* widget, const QString& text)
-{
-    widget->setToolTip(text);
-    widget->setWhatsThis(text);
-}
-
-QComboBox* narrowList(QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(10);
-    return list;
-}
-
 } // namespace
 
 DesignInputs::DesignInputs(QWidget* parent)
     : QWidget(parent)
+    , entries_(new EntryBoxes<DesignField>(this))
 {
     auto* layout = new QVBoxLayout(this);
     form_ = new QFormLayout;
@@ -71,15 +47,8 @@ DesignInputs::DesignInputs(QWidget* parent)
            "and Creelman 2005)."));
     form_->addRow(labelFor(tr("M&odel"), model_), model_);
 
-    const auto withReading = [this](DesignField field, QLineEdit* box) {
-        auto* row = new QHBoxLayout;
-        auto* readAs = new QLabel(this);
-        readAs->setMinimumWidth(readAs->fontMetrics().horizontalAdvance(QStringLiteral("= 0.000")));
-        row->addWidget(box, 1);
-        row->addWidget(readAs);
-        readAs_[field] = readAs;
-        return row;
-    };
+    const auto withReading = [this](
+                                 DesignField field, QLineEdit* box) { return entries_->withReading(field, box, this); };
     QLineEdit* correct = makeEntry(DesignField::Correct, tr("count or %"), this);
     explain(correct,
         tr("The number of trials answered correctly, or the percent correct (“80 %”), for which the number of "
@@ -112,13 +81,11 @@ DesignInputs::DesignInputs(QWidget* parent)
     explain(confidence, tr("The level of the interval of d′, from 0 to 1 or as a percent: 0.95 or 95 %."));
     form_->addRow(labelFor(tr("Confi&dence"), confidence), withReading(DesignField::Confidence, confidence));
 
-    message_ = new QLabel(this);
-    message_->setObjectName(QStringLiteral("designMessage"));
-    message_->setWordWrap(true);
-    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message_ = messageLine(QStringLiteral("designMessage"), this);
     layout->addWidget(message_);
     layout->addStretch();
 
+    connect(entries_, &EntryBoxesBase::changed, this, &DesignInputs::changed);
     connect(model_, &QComboBox::currentIndexChanged, this, &DesignInputs::changed);
     connect(correction_, &QComboBox::currentIndexChanged, this, &DesignInputs::changed);
     setDesign(design_);
@@ -128,42 +95,24 @@ QWidget* DesignInputs::makeCounts()
 {
     // As the table of outcomes: a row for the pair shown, a column for the answer.
     auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const auto header = [page](const QString& text, Qt::Alignment alignment) {
-        auto* label = new QLabel(text, page);
-        label->setAlignment(alignment);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        return label;
-    };
-    grid->addWidget(header(tr("said “different”"), Qt::AlignHCenter), 0, 0);
-    grid->addWidget(header(tr("said “same”"), Qt::AlignHCenter), 0, 1);
-    grid->addWidget(header(tr("Different pairs (signal)"), Qt::AlignLeft), 1, 0, 1, 2);
-    grid->addWidget(header(tr("Same pairs (noise)"), Qt::AlignLeft), 4, 0, 1, 2);
     const struct {
         DesignField field;
         QString label;
         QString about;
-        int row;
-        int column;
-    } cells[] = {
-        {DesignField::Hits, tr("H&its"), tr("“Different” answered to a different pair."), 2, 0},
-        {DesignField::Misses, tr("&Misses"), tr("“Same” answered to a different pair."), 2, 1},
-        {DesignField::FalseAlarms, tr("F&alse alarms"), tr("“Different” answered to a same pair."), 5, 0},
-        {DesignField::CorrectRejections, tr("&Correct rejections"), tr("“Same” answered to a same pair."), 5, 1},
+    } counts[] = {
+        {DesignField::Hits, tr("H&its"), tr("“Different” answered to a different pair.")},
+        {DesignField::Misses, tr("&Misses"), tr("“Same” answered to a different pair.")},
+        {DesignField::FalseAlarms, tr("F&alse alarms"), tr("“Different” answered to a same pair.")},
+        {DesignField::CorrectRejections, tr("&Correct rejections"), tr("“Same” answered to a same pair.")},
     };
-    for (const auto& cell : cells) {
-        auto* label = new QLabel(cell.label, page);
-        QLineEdit* box = makeEntry(cell.field, tr("count"), page);
-        explain(box, cell.about);
-        label->setBuddy(box);
-        grid->addWidget(label, cell.row, cell.column, Qt::AlignBottom);
-        grid->addWidget(box, cell.row + 1, cell.column);
+    std::array<CountCell, 4> cells;
+    for (std::size_t at = 0; at < cells.size(); ++at) {
+        QLineEdit* box = makeEntry(counts[at].field, tr("count"), page);
+        explain(box, counts[at].about);
+        cells[at] = {counts[at].label, box};
     }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    layOutCounts(page,
+        {tr("said “different”"), tr("said “same”"), tr("Different pairs (signal)"), tr("Same pairs (noise)")}, cells);
     return page;
 }
 
@@ -187,31 +136,9 @@ QLabel* DesignInputs::labelFor(const QString& text, QWidget* buddy)
 
 QLineEdit* DesignInputs::makeEntry(DesignField field, const QString& placeholder, QWidget* parent)
 {
-    auto* box = new QLineEdit(parent);
     const QString name = QString::fromUtf8(analysis::designFieldName(field));
-    box->setAccessibleName(name);
-    box->setPlaceholderText(placeholder);
-    box->setObjectName(QStringLiteral("design_") + QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
-    entries_[field] = box;
-    connect(box, &QLineEdit::textEdited, this, [this, field] { touched_.insert(field); });
-    connect(box, &QLineEdit::textChanged, this, &DesignInputs::changed);
-    box->installEventFilter(this); // to know when the person leaves it
-    return box;
-}
-
-bool DesignInputs::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        // Left for another control of the window, not for another window.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
-        for (const auto& [field, box] : entries_)
-            if (box == watched && left && touched_.insert(field).second)
-                emit changed(); // left empty: now it may be marked
-    }
-    return QWidget::eventFilter(watched, event);
+    return entries_->make(field, name,
+        QStringLiteral("design_") + QString(name).replace(QLatin1Char(' '), QLatin1Char('_')), placeholder, parent);
 }
 
 void DesignInputs::setDesign(Design design)
@@ -232,13 +159,13 @@ analysis::DesignEntryTexts DesignInputs::texts() const
     texts.design = design_;
     texts.model = analysis::modelFromName(model_->currentData().toString().toStdString())
                       .value_or(analysis::SameDifferentModel::IndependentObservation);
-    texts.alternatives = textOf(entry(DesignField::Alternatives));
-    texts.correct = textOf(entry(DesignField::Correct));
-    texts.trials = textOf(entry(DesignField::Trials));
-    texts.hits = textOf(entry(DesignField::Hits));
-    texts.misses = textOf(entry(DesignField::Misses));
-    texts.falseAlarms = textOf(entry(DesignField::FalseAlarms));
-    texts.correctRejections = textOf(entry(DesignField::CorrectRejections));
+    texts.alternatives = entries_->text(DesignField::Alternatives);
+    texts.correct = entries_->text(DesignField::Correct);
+    texts.trials = entries_->text(DesignField::Trials);
+    texts.hits = entries_->text(DesignField::Hits);
+    texts.misses = entries_->text(DesignField::Misses);
+    texts.falseAlarms = entries_->text(DesignField::FalseAlarms);
+    texts.correctRejections = entries_->text(DesignField::CorrectRejections);
     texts.correction = correction_->currentData().toString().toStdString();
     texts.confidence = entry(DesignField::Confidence)->text().toStdString();
     return texts;
@@ -264,8 +191,7 @@ void DesignInputs::setChoices(const Choices& choices)
 
 QLineEdit* DesignInputs::entry(DesignField field) const
 {
-    const auto found = entries_.find(field);
-    return found == entries_.end() ? nullptr : found->second;
+    return entries_->entry(field);
 }
 
 int DesignInputs::labelWidth() const
@@ -282,36 +208,10 @@ void DesignInputs::setLabelWidth(int width)
         label->setMinimumWidth(width);
 }
 
-void DesignInputs::setMark(DesignField field, const QString& reason)
-{
-    QLineEdit* box = entry(field);
-    if (!box)
-        return;
-    markEntry(box, marks_[field], reason);
-}
-
 void DesignInputs::showEntries(const analysis::DesignEntryAnalysis& entries)
 {
-    QStringList told;
-    std::map<DesignField, QString> reasons;
-    for (const DesignField field : shownOrder) {
-        const auto found = entries.problems.find(field);
-        if (found == entries.problems.end())
-            continue;
-        // An empty entry waits until the person has been to it.
-        if (found->second.missing && entry(field) && !touched_.count(field))
-            continue;
-        reasons[field] = QString::fromStdString(found->second.message);
-        told << reasons[field];
-    }
-    for (const auto& [field, box] : entries_) {
-        const auto found = reasons.find(field);
-        setMark(field, found == reasons.end() ? QString() : found->second);
-    }
-    for (const auto& [field, label] : readAs_) {
-        const auto found = entries.readAs.find(field);
-        label->setText(found == entries.readAs.end() ? QString() : QString::fromStdString(found->second));
-    }
+    QStringList told = entries_->show(entries, shownOrder);
+    const bool problems = !told.isEmpty();
 
     if (told.isEmpty() && !entries.result) {
         if (design_ == Design::SameDifferent)
@@ -323,9 +223,7 @@ void DesignInputs::showEntries(const analysis::DesignEntryAnalysis& entries)
             told << tr("Type the number correct and the number of trials, or the percent correct; d′ follows as you "
                        "type.");
     }
-    message_->setText(told.join(QLatin1Char('\n')));
-    message_->setVisible(!told.isEmpty());
-    message_->setForegroundRole(reasons.empty() ? QPalette::WindowText : QPalette::Link);
+    tell(message_, told, problems);
 }
 
 } // namespace varnelle::workbench

@@ -2,13 +2,12 @@
 
 #include "analysis/designs/design.h"
 #include "analysis/designs/design_entries.h"
+#include "workbench/common/entry_boxes.h"
 
 #include <QWidget>
 
-#include <map>
-#include <set>
+#include <vector>
 
-class QAction;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -61,14 +60,10 @@ public:
 signals:
     void changed();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QLineEdit* makeEntry(analysis::DesignField field, const QString& placeholder, QWidget* parent);
     QWidget* makeCounts();
     QLabel* labelFor(const QString& text, QWidget* buddy);
-    void setMark(analysis::DesignField field, const QString& reason);
 
     analysis::Design design_ = analysis::Design::TwoAfc;
     QFormLayout* form_ = nullptr;
@@ -77,10 +72,7 @@ private:
     QComboBox* model_ = nullptr;
     QComboBox* correction_ = nullptr;
     QLabel* message_ = nullptr;
-    std::map<analysis::DesignField, QLineEdit*> entries_;
-    std::map<analysis::DesignField, QLabel*> readAs_; // "= 0.4" beside a percent correct
-    std::map<analysis::DesignField, QAction*> marks_;
-    std::set<analysis::DesignField> touched_;
+    EntryBoxes<analysis::DesignField>* entries_ = nullptr;
     std::vector<QLabel*> labels_; // of the form's rows
 };
 

@@ -2,8 +2,8 @@
 
 #include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_entries.h"
+#include "workbench/common/results_table.h"
 #include "workbench/common/table_cells.h"
-#include "workbench/common/table_copy.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -19,20 +19,11 @@ using analysis::Design;
 DesignResults::DesignResults(QWidget* parent)
     : QObject(parent)
 {
-    table_ = new QTableWidget(0, 4, parent);
-    table_->setHorizontalHeaderLabels({tr("Measure"), tr("Value"), tr("Interval"), tr("Standard error")});
-    table_->verticalHeader()->setVisible(false);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // the interval
-    table_->setAccessibleName(QStringLiteral("Results"));
+    table_ = resultsTable(
+        {tr("Measure"), tr("Value"), tr("Interval"), tr("Standard error")}, QStringLiteral("Results"), parent);
     table_->setObjectName(QStringLiteral("designResults"));
-    table_->setTabKeyNavigation(false); // Tab moves on to the next control
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
-    table_->setWordWrap(false);
+    table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // the interval
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    enableTableCopy(table_);
     const QFontMetrics metrics = table_->fontMetrics();
     table_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("used proportion correct")) + 16);
     table_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("-0000.0000")) + 16);
@@ -41,18 +32,7 @@ DesignResults::DesignResults(QWidget* parent)
     label->setBuddy(table_);
     labelledTable_ = labelled(label, table_, parent);
 
-    notes_ = new QLabel(parent);
-    notes_->setObjectName(QStringLiteral("designNotes"));
-    notes_->setAccessibleName(QStringLiteral("Notes"));
-    notes_->setWordWrap(true);
-    notes_->setTextFormat(Qt::PlainText);
-    notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* heading = new QLabel(tr("Notes"), parent);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    labelledNotes_ = labelled(heading, notes_, parent);
-    labelledNotes_->setVisible(false);
+    labelledNotes_ = notesBlock(tr("Notes"), QStringLiteral("designNotes"), QStringLiteral("Notes"), notes_, parent);
 }
 
 void DesignResults::setRows(Design design, std::optional<analysis::SameDifferentModel> model)

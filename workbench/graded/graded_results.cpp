@@ -4,8 +4,8 @@
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/roc/roc_measures.h"
 #include "analysis/roc/score_analysis.h"
+#include "workbench/common/results_table.h"
 #include "workbench/common/table_cells.h"
-#include "workbench/common/table_copy.h"
 #include "workbench/graded/score_loader.h"
 
 #include <QHeaderView>
@@ -84,20 +84,11 @@ void fill(QTableWidget* table, const std::vector<Row>& rows, const QString& whyA
     }
 }
 
+// Four columns at first; each kind of data gives its own headers.
 QTableWidget* makeTable(QWidget* parent, const QString& name)
 {
-    auto* table = new QTableWidget(0, 4, parent);
-    table->verticalHeader()->setVisible(false);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setAccessibleName(name);
-    table->setObjectName(name);
-    table->setTabKeyNavigation(false);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
-    table->setWordWrap(false);
+    QTableWidget* table = resultsTable({QString(), QString(), QString(), QString()}, name, parent);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-
-    enableTableCopy(table);
     return table;
 }
 
@@ -131,21 +122,8 @@ GradedResults::GradedResults(QWidget* parent)
     layout->addWidget(secondLabel_);
     layout->addWidget(second_);
 
-    notes_ = new QLabel(parent);
-    notes_->setObjectName(QStringLiteral("ROC notes"));
-    notes_->setAccessibleName(QStringLiteral("ROC notes"));
-    notes_->setWordWrap(true);
-    notes_->setTextFormat(Qt::PlainText);
-    notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    labelledNotes_ = new QWidget(parent);
-    auto* notesLayout = new QVBoxLayout(labelledNotes_);
-    notesLayout->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QLabel(tr("Notes on the ROC analysis"), labelledNotes_);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    notesLayout->addWidget(heading);
-    notesLayout->addWidget(notes_);
+    labelledNotes_ = notesBlock(
+        tr("Notes on the ROC analysis"), QStringLiteral("ROC notes"), QStringLiteral("ROC notes"), notes_, parent);
     showNothing();
 }
 

@@ -1,12 +1,9 @@
 #include "workbench/yes_no/inputs_panel.h"
 
 #include "analysis/two_by_two/entry_analysis.h"
-#include "workbench/common/entry_mark.h"
 #include "workbench/common/shown_page_stack.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,37 +17,16 @@ using analysis::Field;
 
 namespace {
 
-std::optional<std::string> textOf(const QLineEdit* entry)
-{
-    if (!entry || entry->text().trimmed().isEmpty())
-        return std::nullopt;
-    return entry->text().toStdString();
-}
-
 // The order in which problems are told, as the entries stand on the screen.
 const Field shownOrder[] = {Field::Hits, Field::Misses, Field::FalseAlarms, Field::CorrectRejections, Field::HitRate,
     Field::FalseAlarmRate, Field::SignalTrials, Field::NoiseTrials, Field::BaseRate, Field::Correction,
     Field::Confidence, Field::IntervalMethod, Field::Whole};
 
-// A list that may be narrower than its longest item; the list itself shows it whole.
-QComboBox* narrowList(QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(10);
-    return list;
-}
-
-void explain(QWidget* widget, const QString& text)
-{
-    widget->setToolTip(text);
-    widget->setWhatsThis(text);
-}
-
 } // namespace
 
 InputsPanel::InputsPanel(QWidget* parent)
     : QWidget(parent)
+    , entries_(new EntryBoxes<Field>(this))
 {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QFormLayout;
@@ -70,10 +46,7 @@ InputsPanel::InputsPanel(QWidget* parent)
     layout->addWidget(pages_);
     layout->addWidget(makeChoices());
 
-    message_ = new QLabel(this);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message_ = messageLine(QStringLiteral("message"), this);
     layout->addWidget(message_);
     layout->addStretch();
 
@@ -82,6 +55,7 @@ InputsPanel::InputsPanel(QWidget* parent)
         pages_->setCurrentIndex(index); // as tall as the page on show, not as the tallest
         emit changed();
     });
+    connect(entries_, &EntryBoxesBase::changed, this, &InputsPanel::changed);
     connect(correction_, &QComboBox::currentIndexChanged, this, &InputsPanel::changed);
     connect(interval_, &QComboBox::currentIndexChanged, this, &InputsPanel::changed);
 }
@@ -91,40 +65,15 @@ QWidget* InputsPanel::makeCounts()
     // As in the table of outcomes: a row for what was there, a column for
     // what the test said; each cell in both vocabularies.
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const auto header = [page](const QString& text, Qt::Alignment alignment) {
-        auto* label = new QLabel(text, page);
-        label->setAlignment(alignment);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        return label;
-    };
-    grid->addWidget(header(tr("test positive"), Qt::AlignHCenter), 0, 0);
-    grid->addWidget(header(tr("test negative"), Qt::AlignHCenter), 0, 1);
-    grid->addWidget(header(tr("Signal (condition present)"), Qt::AlignLeft), 1, 0, 1, 2);
-    grid->addWidget(header(tr("Noise (condition absent)"), Qt::AlignLeft), 4, 0, 1, 2);
-    const struct {
-        Field field;
-        QString label;
-        int row;
-        int column;
-    } cells[] = {
-        {Field::Hits, tr("H&its\n(true positives)"), 2, 0},
-        {Field::Misses, tr("&Misses\n(false negatives)"), 2, 1},
-        {Field::FalseAlarms, tr("F&alse alarms\n(false positives)"), 5, 0},
-        {Field::CorrectRejections, tr("&Correct rejections\n(true negatives)"), 5, 1},
-    };
-    for (const auto& cell : cells) {
-        auto* label = new QLabel(cell.label, page);
-        QLineEdit* box = makeEntry(cell.field, tr("count"), page);
-        label->setBuddy(box);
-        grid->addWidget(label, cell.row, cell.column, Qt::AlignBottom);
-        grid->addWidget(box, cell.row + 1, cell.column);
-    }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    const QString count = tr("count");
+    layOutCounts(page,
+        {tr("test positive"), tr("test negative"), tr("Signal (condition present)"), tr("Noise (condition absent)")},
+        {{
+            {tr("H&its\n(true positives)"), makeEntry(Field::Hits, count, page)},
+            {tr("&Misses\n(false negatives)"), makeEntry(Field::Misses, count, page)},
+            {tr("F&alse alarms\n(false positives)"), makeEntry(Field::FalseAlarms, count, page)},
+            {tr("&Correct rejections\n(true negatives)"), makeEntry(Field::CorrectRejections, count, page)},
+        }});
     return page;
 }
 
@@ -157,15 +106,8 @@ QWidget* InputsPanel::makeChoices()
     auto* choices = new QWidget(this);
     auto* form = new QFormLayout(choices);
     form->setContentsMargins(0, 0, 0, 0);
-    const auto withReading = [this, choices](Field field, QLineEdit* box) {
-        auto* row = new QHBoxLayout;
-        auto* readAs = new QLabel(choices);
-        readAs->setMinimumWidth(readAs->fontMetrics().horizontalAdvance(QStringLiteral("= 0.000")));
-        row->addWidget(box, 1);
-        row->addWidget(readAs);
-        readAs_[field] = readAs;
-        return row;
-    };
+    const auto withReading = [this, choices](
+                                 Field field, QLineEdit* box) { return entries_->withReading(field, box, choices); };
     const auto labelled = [choices](const QString& text, QWidget* buddy) {
         auto* label = new QLabel(text, choices);
         label->setBuddy(buddy);
@@ -207,31 +149,8 @@ QWidget* InputsPanel::makeChoices()
 
 QLineEdit* InputsPanel::makeEntry(Field field, const QString& placeholder, QWidget* parent)
 {
-    auto* box = new QLineEdit(parent);
     const QString name = QString::fromUtf8(analysis::fieldName(field));
-    box->setAccessibleName(name);
-    box->setPlaceholderText(placeholder);
-    box->setObjectName(QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
-    entries_[field] = box;
-    connect(box, &QLineEdit::textEdited, this, [this, field] { touched_.insert(field); });
-    connect(box, &QLineEdit::textChanged, this, &InputsPanel::changed);
-    box->installEventFilter(this); // to know when the person leaves it
-    return box;
-}
-
-bool InputsPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        // Left for another control of the window, not for another window.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
-        for (const auto& [field, box] : entries_)
-            if (box == watched && left && touched_.insert(field).second)
-                emit changed(); // left empty: now it may be marked
-    }
-    return QWidget::eventFilter(watched, event);
+    return entries_->make(field, name, QString(name).replace(QLatin1Char(' '), QLatin1Char('_')), placeholder, parent);
 }
 
 bool InputsPanel::showsCounts() const
@@ -244,18 +163,18 @@ analysis::CaseTexts InputsPanel::caseTexts() const
     analysis::CaseTexts texts;
     if (showsCounts()) {
         texts.kind = analysis::CaseTexts::Kind::Counts;
-        texts.hits = textOf(entry(Field::Hits));
-        texts.misses = textOf(entry(Field::Misses));
-        texts.falseAlarms = textOf(entry(Field::FalseAlarms));
-        texts.correctRejections = textOf(entry(Field::CorrectRejections));
+        texts.hits = entries_->text(Field::Hits);
+        texts.misses = entries_->text(Field::Misses);
+        texts.falseAlarms = entries_->text(Field::FalseAlarms);
+        texts.correctRejections = entries_->text(Field::CorrectRejections);
     } else {
         texts.kind = analysis::CaseTexts::Kind::Rates;
-        texts.hitRate = textOf(entry(Field::HitRate));
-        texts.falseAlarmRate = textOf(entry(Field::FalseAlarmRate));
-        texts.signalTrials = textOf(entry(Field::SignalTrials));
-        texts.noiseTrials = textOf(entry(Field::NoiseTrials));
+        texts.hitRate = entries_->text(Field::HitRate);
+        texts.falseAlarmRate = entries_->text(Field::FalseAlarmRate);
+        texts.signalTrials = entries_->text(Field::SignalTrials);
+        texts.noiseTrials = entries_->text(Field::NoiseTrials);
     }
-    texts.baseRate = textOf(entry(Field::BaseRate));
+    texts.baseRate = entries_->text(Field::BaseRate);
     return texts;
 }
 
@@ -277,7 +196,7 @@ void InputsPanel::setCase(const analysis::CaseTexts& texts)
         kind_->setCurrentIndex(counts ? 0 : 1);
         const auto put = [this](Field field, const std::optional<std::string>& text) {
             entry(field)->setText(QString::fromStdString(text.value_or(std::string())));
-            touched_.insert(field); // a row's empty cell is missing, not yet to be typed
+            entries_->setTouched(field, true); // a row's empty cell is missing, not yet to be typed
         };
         put(Field::Hits, texts.hits);
         put(Field::Misses, texts.misses);
@@ -296,11 +215,12 @@ void InputsPanel::clearCase()
 {
     {
         const QSignalBlocker quiet(this);
-        for (const auto& [field, box] : entries_)
+        entries_->forEach([this](Field field, QLineEdit* box) {
             if (field != Field::Confidence) {
                 box->clear();
-                touched_.erase(field);
+                entries_->setTouched(field, false);
             }
+        });
     }
     emit changed();
 }
@@ -352,51 +272,20 @@ void InputsPanel::setKind(int kind)
 
 QLineEdit* InputsPanel::entry(Field field) const
 {
-    const auto found = entries_.find(field);
-    return found == entries_.end() ? nullptr : found->second;
-}
-
-void InputsPanel::setMark(Field field, const QString& reason)
-{
-    QLineEdit* box = entry(field);
-    if (!box)
-        return;
-    markEntry(box, marks_[field], reason);
+    return entries_->entry(field);
 }
 
 void InputsPanel::showEntries(const analysis::EntryAnalysis& entries)
 {
-    QStringList told;
-    std::map<Field, QString> reasons;
-    for (const Field field : shownOrder) {
-        const auto found = entries.problems.find(field);
-        if (found == entries.problems.end())
-            continue;
-        const analysis::EntryProblem& problem = found->second;
-        // An empty entry waits until the person has been to it.
-        if (problem.missing && entry(field) && !touched_.count(field))
-            continue;
-        reasons[field] = QString::fromStdString(problem.message);
-        told << reasons[field];
-    }
-    for (const auto& [field, box] : entries_) {
-        const auto found = reasons.find(field);
-        setMark(field, found == reasons.end() ? QString() : found->second);
-    }
-    for (const auto& [field, label] : readAs_) {
-        const auto found = entries.readAs.find(field);
-        label->setText(found == entries.readAs.end() ? QString() : QString::fromStdString(found->second));
-    }
+    QStringList told = entries_->show(entries, shownOrder);
+    const bool problems = !told.isEmpty();
 
     if (told.isEmpty() && !entries.result && kind() <= 1) // a further kind says what to type on its own page
         told << (showsCounts() ? tr("Type the four counts of the table; every measure follows as you type. The "
                                     "base rate is optional.")
                                : tr("Type the hit rate and the false alarm rate; their numbers of trials give the "
                                     "intervals."));
-    message_->setText(told.join(QLatin1Char('\n')));
-    message_->setVisible(!told.isEmpty());
-    // The colour of a link stands out in light and dark themes alike.
-    message_->setForegroundRole(reasons.empty() ? QPalette::WindowText : QPalette::Link);
+    tell(message_, told, problems);
 }
 
 } // namespace varnelle::workbench

@@ -3,13 +3,10 @@
 #include "analysis/two_by_two/case_input.h"
 #include "analysis/two_by_two/case_reading.h"
 #include "workbench/common/data_kinds.h"
+#include "workbench/common/entry_boxes.h"
 
 #include <QWidget>
 
-#include <map>
-#include <set>
-
-class QAction;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -68,15 +65,11 @@ public:
 signals:
     void changed();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QLineEdit* makeEntry(analysis::Field field, const QString& placeholder, QWidget* parent);
     QWidget* makeCounts();
     QWidget* makeRates();
     QWidget* makeChoices();
-    void setMark(analysis::Field field, const QString& reason);
     bool showsCounts() const;
 
     QComboBox* kind_ = nullptr;
@@ -84,10 +77,7 @@ private:
     QComboBox* correction_ = nullptr;
     QComboBox* interval_ = nullptr;
     QLabel* message_ = nullptr;
-    std::map<analysis::Field, QLineEdit*> entries_;
-    std::map<analysis::Field, QLabel*> readAs_; // "= 0.32" beside the base rate and the confidence
-    std::map<analysis::Field, QAction*> marks_; // the warning in each marked entry
-    std::set<analysis::Field> touched_; // typed into or left: only these are marked as missing
+    EntryBoxes<analysis::Field>* entries_ = nullptr;
 };
 
 } // namespace varnelle::workbench

@@ -4,8 +4,8 @@
 #include "analysis/two_by_two/entry_analysis.h"
 #include "analysis/two_by_two/measure_catalogue.h"
 #include "analysis/two_by_two/result_fields.h"
+#include "workbench/common/results_table.h"
 #include "workbench/common/table_cells.h"
-#include "workbench/common/table_copy.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -32,32 +32,13 @@ QTableWidgetItem* item(const QString& text)
     return cell;
 }
 
-QTableWidget* table(QWidget* parent, const QStringList& headers, const QString& name)
-{
-    auto* widget = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    widget->setHorizontalHeaderLabels(headers);
-    widget->verticalHeader()->setVisible(false);
-    widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    widget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Widths are set once for the widest text a column holds, not measured
-    // again at every keystroke.
-    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    widget->setAccessibleName(name);
-    widget->setObjectName(name);
-    widget->setTabKeyNavigation(false); // Tab moves on to the next control
-    widget->verticalHeader()->setDefaultSectionSize(widget->fontMetrics().height() + 4);
-    widget->setWordWrap(false);
-    enableTableCopy(widget);
-    return widget;
-}
-
 } // namespace
 
 ResultsPanel::ResultsPanel(QWidget* parent)
     : QObject(parent)
 {
-    measures_ =
-        table(parent, {tr("Measure"), tr("Value"), tr("Interval"), tr("Standard error")}, QStringLiteral("Results"));
+    measures_ = resultsTable(
+        {tr("Measure"), tr("Value"), tr("Interval"), tr("Standard error")}, QStringLiteral("Results"), parent);
     const auto measures = analysis::measureCatalogue();
     measures_->setRowCount(static_cast<int>(measures.size()));
     const QFontMetrics metrics = measures_->fontMetrics();
@@ -80,7 +61,7 @@ ResultsPanel::ResultsPanel(QWidget* parent)
     label->setBuddy(measures_);
     labelledMeasures_ = labelled(label, measures_, parent);
 
-    rates_ = table(parent, {tr("Rate"), tr("Raw"), tr("Corrected")}, QStringLiteral("Rates"));
+    rates_ = resultsTable({tr("Rate"), tr("Raw"), tr("Corrected")}, QStringLiteral("Rates"), parent);
     rates_->setRowCount(2);
     rates_->setItem(0, 0, item(tr("hit rate")));
     rates_->setItem(1, 0, item(tr("false alarm rate")));
@@ -91,18 +72,7 @@ ResultsPanel::ResultsPanel(QWidget* parent)
     rates_->setFixedHeight(rowsHeight(rates_));
     rates_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    notes_ = new QLabel(parent);
-    notes_->setObjectName(QStringLiteral("Notes"));
-    notes_->setAccessibleName(QStringLiteral("Notes"));
-    notes_->setWordWrap(true);
-    notes_->setTextFormat(Qt::PlainText);
-    notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* heading = new QLabel(tr("Notes"), parent);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    labelledNotes_ = labelled(heading, notes_, parent);
-    labelledNotes_->setVisible(false);
+    labelledNotes_ = notesBlock(tr("Notes"), QStringLiteral("Notes"), QStringLiteral("Notes"), notes_, parent);
     showNothing();
 }
 
