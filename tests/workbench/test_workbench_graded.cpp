@@ -878,6 +878,10 @@ void TestWorkbenchGraded::cutoffFeedsTheTwoByTwo()
         const auto rows = analysis::measureRows(direct);
         QTableWidget* table = window->results()->measures();
         QVERIFY(table->isVisible());
+        // Its title says which cut-off the table is of.
+        const QString title = QStringLiteral("Results at the cut-off, positive at a score ≥ %1")
+                                  .arg(QString::fromStdString(analysis::shortestText(at.threshold)));
+        QCOMPARE(window->results()->labelledMeasures()->findChild<QLabel*>()->text().remove(QLatin1Char('&')), title);
         for (int r = 0; r < table->rowCount(); ++r) {
             const auto& measure = rows[static_cast<std::size_t>(r)];
             if (measure.value)
@@ -894,6 +898,10 @@ void TestWorkbenchGraded::cutoffFeedsTheTwoByTwo()
         QCOMPARE(
             pointsOf(curve, QStringLiteral("cut-off")).value(0), QPointF(at.falsePositiveRate(), at.sensitivity()));
     }
+    // Typed counts again: the results are the entries'.
+    window->inputs()->setKind(0);
+    workbench_test::settle();
+    QCOMPARE(window->results()->labelledMeasures()->findChild<QLabel*>()->text(), QStringLiteral("Res&ults"));
 }
 
 void TestWorkbenchGraded::youdenPointAndItsButton()
@@ -1222,7 +1230,11 @@ void TestWorkbenchGraded::showMode(const QString& mode)
         window->inputs()->entry(field)->setFocus();
         QTest::keyClicks(window->inputs()->entry(field), QString::fromLatin1(text));
     }
-    if (mode == QLatin1String("rating table")) {
+    if (mode == QLatin1String("counts and base rate")) {
+        QLineEdit* baseRate = window->inputs()->entry(Field::BaseRate);
+        baseRate->setFocus();
+        QTest::keyClicks(baseRate, QStringLiteral("0.1"));
+    } else if (mode == QLatin1String("rating table")) {
         chooseRatings();
         typeTable(hanleySignal, hanleyNoise);
     } else if (mode == QLatin1String("scores file")) {
@@ -1367,9 +1379,12 @@ void TestWorkbenchGraded::everyPictureIsDrawnWhole_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QSize>("size");
-    for (const char* mode : {"counts", "rating table", "scores file", "design"})
-        QTest::newRow(qPrintable(QStringLiteral("%1 at 1280 × 720").arg(QLatin1String(mode))))
-            << QString::fromLatin1(mode) << QSize(1280, 720);
+    // The window opens at 760 × 570 on an 800 × 600 screen, room left for a window manager's frame.
+    for (const QSize size : {QSize(760, 570), QSize(1280, 720)})
+        for (const char* mode : {"counts", "counts and base rate", "rating table", "scores file", "design"})
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 at %2 × %3").arg(QLatin1String(mode)).arg(size.width()).arg(size.height())))
+                << QString::fromLatin1(mode) << size;
 }
 
 void TestWorkbenchGraded::everyPictureIsDrawnWhole()
@@ -1400,7 +1415,12 @@ void TestWorkbenchGraded::everyPictureIsDrawnWhole()
             const Picture* picture = visible.constFirst();
             const QString name = each->tabText(tab);
             const QRectF plot = picture->chart()->plotArea();
-            QVERIFY2(std::min(plot.width(), plot.height()) >= 200,
+            // A picture with nothing to draw says why in its middle instead.
+            // The 1,000 people keep their shape, 49 people across to 21
+            // down: theirs is measured across, at twice the length.
+            const bool people = name == QStringLiteral("1,000 people");
+            const double side = people ? plot.width() / 2 : std::min(plot.width(), plot.height());
+            QVERIFY2(picture->chart()->series().isEmpty() || side >= 200,
                 qPrintable(QStringLiteral("%1: a plot of %2 × %3").arg(name).arg(plot.width()).arg(plot.height())));
             for (const QGraphicsItem* item : picture->scene()->items()) {
                 QString text;

@@ -308,6 +308,12 @@ std::optional<analysis::CaseTexts> GradedMode::caseTexts(const analysis::CaseTex
     return texts;
 }
 
+QString GradedMode::caseSubject() const
+{
+    const QString rule = kind() == Kind::Scores ? scores_->cutoffRule() : QString();
+    return rule.isEmpty() ? QString() : tr("at the cut-off, positive %1").arg(rule);
+}
+
 void GradedMode::follow(const analysis::EntryAnalysis& entries, const analysis::OptionTexts& options)
 {
     const analysis::Entry confidence = analysis::readProportionEntry(options.confidence, analysis::confidenceEntry);

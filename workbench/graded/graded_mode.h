@@ -69,6 +69,9 @@ public:
     // The case of the yes–no table and pictures: as typed for counts and
     // rates, the cut-off's counts for scores, none for a rating table.
     std::optional<analysis::CaseTexts> caseTexts(const analysis::CaseTexts& typed) const;
+    // What that case is, for the title of yes–no's results: "at the cut-off,
+    // positive at a score ≥ 0.6"; empty where the case is the one typed.
+    QString caseSubject() const;
     // Follows what the window analysed: the ROC results, their pictures,
     // which parts show.
     void follow(const analysis::EntryAnalysis& entries, const analysis::OptionTexts& options);

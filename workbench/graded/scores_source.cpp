@@ -493,6 +493,16 @@ void ScoresSource::showLoaded(std::shared_ptr<const LoadedScores> scores)
     emit scoresChanged();
 }
 
+QString ScoresSource::cutoffRule() const
+{
+    const auto at = cutoff();
+    if (!at)
+        return {};
+    return tr("at a score %1 %2")
+        .arg(lowerIsPositive() ? QStringLiteral("≤") : QStringLiteral("≥"),
+            QString::fromStdString(analysis::shortestText(at->threshold)));
+}
+
 std::optional<analysis::Cutoff> ScoresSource::cutoff() const
 {
     if (!scores_ || scores_->thresholds.empty())

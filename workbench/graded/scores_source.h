@@ -53,6 +53,8 @@ public:
     QString message() const;
     // Whether lower scores of the score column (0) or of the second (1) mean the condition.
     bool lowerIsPositive(int score = 0) const;
+    // Who counts as positive at the cut-off: "at a score ≥ 0.6"; empty without one.
+    QString cutoffRule() const;
     void setLowerIsPositive(bool lower, int score = 0);
 
     QComboBox* truthColumn() const { return truth_; }

@@ -74,6 +74,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
     yesNo_->setCaseSource([this](const analysis::CaseTexts& typed) { return graded_->caseTexts(typed); });
     connect(yesNo_, &YesNoMode::analysed, this, [this] {
         graded_->follow(yesNo_->entries(), inputs_->optionTexts());
+        results_->setSubject(graded_->caseSubject());
         batch_->compareWith(inputs_->caseTexts());
     });
     connect(inputs_, &InputsPanel::changed, yesNo_, &YesNoMode::recompute);
@@ -202,7 +203,16 @@ QWidget* WorkbenchWindow::makeRight()
     auto* table = results_->labelledMeasures();
     table->setMaximumHeight(
         table->sizeHint().height() - results_->measures()->sizeHint().height() + results_->measuresHeight());
-    rightSplit_->addWidget(graded_->withTables(table));
+    // The tables scroll rather than take the picture's room.
+    auto* tables = new QScrollArea;
+    tables->setObjectName(QStringLiteral("tablesScroll"));
+    tables->setWidget(graded_->withTables(table));
+    tables->setWidgetResizable(true);
+    tables->setFrameShape(QFrame::NoFrame);
+    tables->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tables->setFocusPolicy(Qt::NoFocus); // the tables in it take the focus
+    tables->setMaximumHeight(graded_->tablesHeight());
+    rightSplit_->addWidget(tables);
     rightSplit_->addWidget(tabs);
     rightSplit_->setStretchFactor(0, 0);
     rightSplit_->setStretchFactor(1, 1);
@@ -282,14 +292,16 @@ void WorkbenchWindow::showEvent(QShowEvent* event)
 
 void WorkbenchWindow::fitSplit()
 {
+    rightSplit_->widget(0)->setMaximumHeight(graded_->tablesHeight()); // no taller than its rows
     if (splitChosen_ || !isVisible())
         return;
-    // The picture first: more than half the height is its own, so that its
-    // axes, labels and legend are drawn whole (a plot 200 pixels high at
-    // 1280 × 720); the tables take the rest, as tall as their rows when
-    // those fit, and scroll when they do not.
+    // The picture first: the room a plot 200 pixels high needs beside its
+    // axes, caption and legend, up to 85 % of the height, and
+    // never less than half; the tables take the rest, as tall as their rows
+    // when those fit, and scroll when they do not.
     const int height = rightSplit_->height() - rightSplit_->handleWidth();
-    const int tables = std::min(rightSplit_->widget(0)->maximumHeight(), height * 45 / 100);
+    const int picture = std::max(height * 55 / 100, std::min(height * 85 / 100, fontMetrics().height() * 32));
+    const int tables = std::min(graded_->tablesHeight(), height - picture);
     rightSplit_->setSizes({tables, height - tables});
 }
 
@@ -317,7 +329,7 @@ void WorkbenchWindow::restoreSettings()
     if (!restoreGeometry(settings.value(geometryKey).toByteArray())) {
         // Room left for the window's frame on a small screen.
         const QSize room = screen() ? screen()->availableSize() : QSize(1100, 800);
-        resize(std::min(1100, room.width() * 19 / 20), std::min(800, room.height() * 9 / 10));
+        resize(std::min(1100, room.width() * 19 / 20), std::min(800, room.height() * 19 / 20));
     }
     for (auto* split : findChildren<QSplitter*>())
         splitChosen_ =

@@ -57,9 +57,9 @@ ResultsPanel::ResultsPanel(QWidget* parent)
     measures_->setColumnWidth(3, metrics.horizontalAdvance(tr("Standard error")) + 16);
     measures_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // the interval
     measures_->setMinimumHeight(rowsHeight(measures_) / 3);
-    auto* label = new QLabel(tr("Res&ults"), parent);
-    label->setBuddy(measures_);
-    labelledMeasures_ = labelled(label, measures_, parent);
+    measuresLabel_ = new QLabel(tr("Res&ults"), parent);
+    measuresLabel_->setBuddy(measures_);
+    labelledMeasures_ = labelled(measuresLabel_, measures_, parent);
 
     rates_ = resultsTable({tr("Rate"), tr("Raw"), tr("Corrected")}, QStringLiteral("Rates"), parent);
     rates_->setRowCount(2);
@@ -74,6 +74,11 @@ ResultsPanel::ResultsPanel(QWidget* parent)
 
     labelledNotes_ = notesBlock(tr("Notes"), QStringLiteral("Notes"), QStringLiteral("Notes"), notes_, parent);
     showNothing();
+}
+
+void ResultsPanel::setSubject(const QString& subject)
+{
+    measuresLabel_->setText(subject.isEmpty() ? tr("Res&ults") : tr("Res&ults %1").arg(subject));
 }
 
 int ResultsPanel::measuresHeight() const

@@ -33,6 +33,8 @@ public:
     QLabel* notes() const { return notes_; }
     // The measures under a label that names them, with its access key.
     QWidget* labelledMeasures() const { return labelledMeasures_; }
+    // What the label says they are the results of; empty for typed entries.
+    void setSubject(const QString& subject);
     // The notes under their heading; hidden while there are none.
     QWidget* labelledNotes() const { return labelledNotes_; }
     // The height that shows every row of the measures.
@@ -45,6 +47,7 @@ private:
     QTableWidget* rates_ = nullptr;
     QLabel* notes_ = nullptr;
     QWidget* labelledMeasures_ = nullptr;
+    QLabel* measuresLabel_ = nullptr;
     QWidget* labelledNotes_ = nullptr;
 };
 
