@@ -47,13 +47,11 @@ DesignInputs::DesignInputs(QWidget* parent)
            "and Creelman 2005)."));
     form_->addRow(labelFor(tr("M&odel"), model_), model_);
 
-    const auto withReading = [this](
-                                 DesignField field, QLineEdit* box) { return entries_->withReading(field, box, this); };
     QLineEdit* correct = makeEntry(DesignField::Correct, tr("count or %"), this);
     explain(correct,
         tr("The number of trials answered correctly, or the percent correct (“80 %”), for which the number of "
            "trials is optional."));
-    correctRow_ = withReading(DesignField::Correct, correct);
+    correctRow_ = entries_->withReading(DesignField::Correct, correct, this);
     form_->addRow(labelFor(tr("&Correct"), correct), correctRow_);
     QLineEdit* trials = makeEntry(DesignField::Trials, tr("count"), this);
     explain(trials,
@@ -79,7 +77,8 @@ DesignInputs::DesignInputs(QWidget* parent)
     QLineEdit* confidence = makeEntry(DesignField::Confidence, tr("0.95 or 95 %"), this);
     confidence->setText(QStringLiteral("0.95"));
     explain(confidence, tr("The level of the interval of d′, from 0 to 1 or as a percent: 0.95 or 95 %."));
-    form_->addRow(labelFor(tr("Confi&dence"), confidence), withReading(DesignField::Confidence, confidence));
+    form_->addRow(
+        labelFor(tr("Confi&dence"), confidence), entries_->withReading(DesignField::Confidence, confidence, this));
 
     message_ = messageLine(QStringLiteral("designMessage"), this);
     layout->addWidget(message_);

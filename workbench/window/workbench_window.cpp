@@ -225,7 +225,7 @@ QString WorkbenchWindow::suggestedName(const QString& what) const
     return leading()->suggestedName(what);
 }
 
-bool WorkbenchWindow::exportResults(const QString& path, ResultFormat format, QString* problem)
+bool WorkbenchWindow::exportResults(const QString& path, ResultFormat format, QString* problem) const
 {
     return leading()->exportResults(path, format, problem);
 }

@@ -67,7 +67,7 @@ public:
 
     // Writes the results, or a picture by the file's suffix (.png or .svg);
     // false with the reason if it cannot.
-    bool exportResults(const QString& path, ResultFormat format, QString* problem = nullptr);
+    bool exportResults(const QString& path, ResultFormat format, QString* problem = nullptr) const;
     bool exportPicture(PictureIndex index, const QString& path, QString* problem = nullptr, const PngSize& size = {});
     void copyResults();
     // The table on show last given the focus, or else the first on show, on the clipboard as a table.

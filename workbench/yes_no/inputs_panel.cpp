@@ -106,8 +106,6 @@ QWidget* InputsPanel::makeChoices()
     auto* choices = new QWidget(this);
     auto* form = new QFormLayout(choices);
     form->setContentsMargins(0, 0, 0, 0);
-    const auto withReading = [this, choices](
-                                 Field field, QLineEdit* box) { return entries_->withReading(field, box, choices); };
     const auto labelled = [choices](const QString& text, QWidget* buddy) {
         auto* label = new QLabel(text, choices);
         label->setBuddy(buddy);
@@ -118,7 +116,7 @@ QWidget* InputsPanel::makeChoices()
     explain(baseRate,
         tr("How common the condition is among those tested, from 0 to 1 or as a percent. The "
            "predictive values and the 1,000 people need it; nothing else does."));
-    form->addRow(labelled(tr("&Base rate"), baseRate), withReading(Field::BaseRate, baseRate));
+    form->addRow(labelled(tr("&Base rate"), baseRate), entries_->withReading(Field::BaseRate, baseRate, choices));
 
     correction_ = narrowList(choices);
     correction_->addItem(tr("none"), QStringLiteral("none"));
@@ -134,7 +132,8 @@ QWidget* InputsPanel::makeChoices()
     QLineEdit* confidence = makeEntry(Field::Confidence, tr("0.95 or 95 %"), choices);
     confidence->setText(QStringLiteral("0.95"));
     explain(confidence, tr("The level of every interval, from 0 to 1 or as a percent: 0.95 or 95 %."));
-    form->addRow(labelled(tr("Confi&dence"), confidence), withReading(Field::Confidence, confidence));
+    form->addRow(
+        labelled(tr("Confi&dence"), confidence), entries_->withReading(Field::Confidence, confidence, choices));
 
     interval_ = narrowList(choices);
     interval_->addItem(tr("Wilson score"), QStringLiteral("wilson"));
