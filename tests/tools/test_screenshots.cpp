@@ -23,6 +23,7 @@ private slots:
     void everyScreenshotIsRendered();
     void everyPictureIsDrawn_data();
     void everyPictureIsDrawn();
+    void everyModeIsShown();
 
 private:
     std::vector<varnelle::screenshots::Screenshot> shots_;
@@ -155,6 +156,33 @@ void TestScreenshots::everyPictureIsDrawn()
     QVERIFY(!image.isNull());
     QString why;
     QVERIFY2(holdsDrawnPicture(image, area, &why), qPrintable(why));
+}
+
+void TestScreenshots::everyModeIsShown()
+{
+    // Each mode with its picture drawn, on an 800 × 600 screen and at
+    // 1280 × 720, or at twice the scale; and each of them in docs/.
+    const bool twice = qApp->devicePixelRatio() >= 2;
+    QStringList expected;
+    for (const char* screen : {"800x600", "1280x720"}) {
+        if (twice && QLatin1String(screen) != QLatin1String("800x600"))
+            continue;
+        for (const char* mode : {"yes-no", "rating-table", "scores-file", "design"})
+            expected << QStringLiteral("workbench-%1-%2%3")
+                            .arg(QLatin1String(mode), QLatin1String(screen),
+                                twice ? QStringLiteral("-scale2.png") : QStringLiteral(".png"));
+    }
+    QStringList names;
+    for (const auto& shot : varnelle::screenshots::renderModeScreenshots()) {
+        names << shot.fileName;
+        QVERIFY2(!shot.image.isNull(), qPrintable(shot.fileName));
+        QString why;
+        QVERIFY2(holdsDrawnPicture(shot.image, shot.pictureArea, &why), qPrintable(shot.fileName + ": " + why));
+    }
+    QCOMPARE(names, expected);
+    const QDir docs(qEnvironmentVariable("VARNELLE_DOCS"));
+    for (const QString& name : std::as_const(expected))
+        QVERIFY2(docs.exists(name), qPrintable(docs.filePath(name)));
 }
 
 QTEST_MAIN(TestScreenshots)

@@ -61,8 +61,10 @@ Screenshot grabShownPicture(workbench::WorkbenchWindow& window, const std::funct
     do {
         settle();
         const workbench::Picture* picture = shown();
-        shot.pictureArea = QRect(picture->mapTo(&window, QPoint(0, 0)), picture->size());
         shot.image = window.grab().toImage();
+        // In the image's pixels, which at twice the scale are twice as many.
+        const qreal ratio = shot.image.devicePixelRatio();
+        shot.pictureArea = QRect(picture->mapTo(&window, QPoint(0, 0)) * ratio, picture->size() * ratio);
         if (picture->isVisible() && holdsDrawnPicture(shot.image, shot.pictureArea))
             return shot;
     } while (clock.elapsed() < drawingTimeLimitMs);
@@ -199,6 +201,66 @@ std::vector<Screenshot> renderScreenshots()
             workbench, [&workbench] { return workbench.design()->picture(); }, QStringLiteral("workbench-design.png")));
     } else {
         shots.push_back({QStringLiteral("workbench-design.png"), {}, {}}); // no image: the list is gone
+    }
+    return shots;
+}
+
+std::vector<Screenshot> renderModeScreenshots()
+{
+    using analysis::Field;
+    using Tab = workbench::GradedMode::Tab;
+    const bool twice = qApp->devicePixelRatio() >= 2;
+    struct Size {
+        QSize window;
+        QString screen;
+    };
+    std::vector<Size> sizes{{QSize(760, 570), QStringLiteral("800x600")}};
+    if (!twice)
+        sizes.push_back({QSize(1280, 720), QStringLiteral("1280x720")});
+    const QString suffix = twice ? QStringLiteral("-scale2.png") : QStringLiteral(".png");
+    const QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    const QTemporaryDir data;
+    const QString study = writeMarkerStudy(data.path());
+
+    std::vector<Screenshot> shots;
+    for (const Size& size : sizes) {
+        const auto name = [&](const char* mode) {
+            return QStringLiteral("workbench-%1-%2%3").arg(QLatin1String(mode), size.screen, suffix);
+        };
+        workbench::WorkbenchWindow workbench; // each size as the window first opens
+        workbench.resize(size.window);
+        workbench.show();
+        const std::pair<Field, const char*> entries[] = {{Field::Hits, "9"}, {Field::Misses, "2"},
+            {Field::FalseAlarms, "1"}, {Field::CorrectRejections, "7"}, {Field::BaseRate, "0.32"}};
+        for (const auto& [field, text] : entries)
+            workbench.inputs()->entry(field)->setText(QString::fromLatin1(text));
+        shots.push_back(grabPicture(workbench, workbench::WorkbenchWindow::Roc, name("yes-no")));
+
+        workbench.graded()->choose(workbench::GradedMode::Kind::Ratings);
+        workbench.graded()->ratings()->setCounts({"3", "2", "2", "11", "33"}, {"33", "6", "6", "11", "2"});
+        shots.push_back(grabGradedPicture(workbench, Tab::RocCurve, name("rating-table")));
+
+        workbench.graded()->choose(workbench::GradedMode::Kind::Scores);
+        workbench::ScoresSource* scores = workbench.graded()->scores();
+        if (scores->open(study)) {
+            auto* second = scores->secondColumn();
+            second->setCurrentIndex(second->findText(QStringLiteral("crp")));
+        }
+        shots.push_back(grabGradedPicture(workbench, Tab::RocCurve, name("scores-file")));
+
+        workbench.graded()->choose(workbench::GradedMode::Kind::YesNo);
+        auto* design = workbench.findChild<QComboBox*>(QStringLiteral("design"));
+        if (!design) {
+            shots.push_back({name("design"), {}, {}}); // no image: the list is gone
+            continue;
+        }
+        design->setCurrentIndex(design->findData(QStringLiteral("triangle")));
+        workbench.design()->inputs()->entry(analysis::DesignField::Correct)->setText(QStringLiteral("36"));
+        workbench.design()->inputs()->entry(analysis::DesignField::Trials)->setText(QStringLiteral("60"));
+        shots.push_back(grabShownPicture(
+            workbench, [&workbench] { return workbench.design()->picture(); }, name("design")));
     }
     return shots;
 }
