@@ -296,9 +296,9 @@ void WorkbenchWindow::fitSplit()
     if (splitChosen_ || !isVisible())
         return;
     // The picture first: the room a plot 200 pixels high needs beside its
-    // axes, caption and legend, up to 85 % of the height, and
-    // never less than half; the tables take the rest, as tall as their rows
-    // when those fit, and scroll when they do not.
+    // axes, caption and legend, up to 85 % of the height, and never less
+    // than half; the tables take the rest, as tall as their rows when those
+    // fit, and scroll when they do not.
     const int height = rightSplit_->height() - rightSplit_->handleWidth();
     const int picture = std::max(height * 55 / 100, std::min(height * 85 / 100, fontMetrics().height() * 32));
     const int tables = std::min(graded_->tablesHeight(), height - picture);
