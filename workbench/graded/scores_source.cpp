@@ -547,14 +547,13 @@ void ScoresSource::showCutoff()
         slider_->setAccessibleDescription(QString());
         return;
     }
-    const QString sign = lowerIsPositive() ? QStringLiteral("≤") : QStringLiteral("≥");
-    const QString text = tr("Positive at a score %1 %2: %3 of %4 cases with the condition and %5 of %6 without "
-                            "(threshold %7 of %8, strictest first).")
-                             .arg(sign, QString::fromStdString(analysis::shortestText(at->threshold)),
-                                 grouped(at->truePositives), grouped(at->truePositives + at->falseNegatives),
-                                 grouped(at->falsePositives), grouped(at->falsePositives + at->trueNegatives))
-                             .arg(slider_->value() + 1)
-                             .arg(slider_->maximum() + 1);
+    const QString text =
+        tr("Positive %1: %2 of %3 cases with the condition and %4 of %5 without "
+           "(threshold %6 of %7, strictest first).")
+            .arg(cutoffRule(), grouped(at->truePositives), grouped(at->truePositives + at->falseNegatives),
+                grouped(at->falsePositives), grouped(at->falsePositives + at->trueNegatives))
+            .arg(slider_->value() + 1)
+            .arg(slider_->maximum() + 1);
     threshold_->setText(text);
     slider_->setAccessibleDescription(text);
 }
