@@ -4,7 +4,8 @@
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. a bounded fuzz run of each fuzz target (FUZZ_SECONDS each, default 45);
 #   4. the static checks (clang-format, clang-tidy, cppcheck);
-#   5. the Debian package, checked by lintian.
+#   5. the Debian package of the programs the first stage tested, checked by
+#      lintian.
 #   6. the page for any browser (built with emscripten, driven in headless
 #      Chromium), where emscripten, chromium and chromium-driver are installed.
 # VARNELLE_QUICK=1 runs the first stage only. Each stage says what it is
@@ -169,7 +170,7 @@ if [ -z "${VARNELLE_QUICK:-}" ]; then
     ran+=("$(sed -n 's/^\([a-z-]*\): [0-9]* files$/\1/p' build/static-checks.log | paste -sd, - | sed 's/,/, /g')")
 
     if command -v lintian >/dev/null 2>&1; then
-        stage "Packaging" scripts/check-package.sh
+        stage "Packaging" scripts/check-package.sh --from build
         ran+=("lintian on the package")
     else
         echo "lintian not found; the package check is skipped"

@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh lintian
 mkdir -p build-deb
 # The build's progress as it goes; all it says in build-deb/package.log.
-echo "building the package's programs (Release) and the package"
-if ! scripts/package-deb.sh 2>&1 | tee build-deb/package.log |
+echo "building the package${1:+ from $2}"
+if ! scripts/package-deb.sh "$@" 2>&1 | tee build-deb/package.log |
     { grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking)|^CPack: Create package' || true; }; then
     tail -n 40 build-deb/package.log
     exit 1

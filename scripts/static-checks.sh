@@ -45,17 +45,10 @@ if command -v clang-tidy >/dev/null 2>&1; then
         grep -qF "\"file\": \"$PWD/$unit\"" "$build/compile_commands.json" && compiled+=("$unit")
     done
     echo "clang-tidy: ${#compiled[@]} files"
-    # A line as each file is done, with how many are, and its findings below it.
-    done_count=$(mktemp)
-    trap 'rm -f "$done_count"' EXIT
-    # shellcheck disable=SC2016 # expanded by the inner shell
-    printf '%s\n' "${compiled[@]}" | xargs -r -P "$(nproc)" -I{} sh -c '
-        findings=$(clang-tidy -p "$1" --quiet "$2" 2>/dev/null)
-        result=$?
-        done=$(flock "$3" sh -c "echo >>\"\$0\"; wc -l <\"\$0\"" "$3")
-        printf "  [%d/%d] %s\n" "$done" "$4" "$2"
-        [ -z "$findings" ] || printf "%s\n" "$findings"
-        exit $result' sh "$build" {} "$done_count" "${#compiled[@]}" || status=1
+    # A line as each file is done, its findings below it; a file found clean
+    # before with the same text, headers, command and configuration is not
+    # checked again (VARNELLE_TIDY_CACHE=off checks all).
+    scripts/clang-tidy-cached.py "$build" "${compiled[@]}" || status=1
 else
     echo "clang-tidy not found; skipped" >&2
 fi
