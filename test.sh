@@ -143,7 +143,7 @@ install_packages() {
     # wheel as a desktop delivers it.
     scripts/ensure-packages.sh xvfb xauth openbox x11-utils qt6-base-private-dev
     if [ -z "${VARNELLE_QUICK:-}" ]; then
-        scripts/ensure-packages.sh --optional clang libclang-rt-14-dev clang-format clang-tidy cppcheck \
+        scripts/ensure-packages.sh --optional ccache clang libclang-rt-14-dev clang-format clang-tidy cppcheck \
             libbenchmark-dev lintian dpkg-dev file emscripten python3-fonttools chromium chromium-driver \
             python3-selenium
     fi

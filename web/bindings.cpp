@@ -1,7 +1,11 @@
 // What the page asks of the library. Every rule a user meets is the
 // library's: these calls only take the entries' text in and give back JSON
 // holding the tables' text, the exports and the pictures' point series.
+#include "web/design_picture.h"
 #include "web/page_texts.h"
+
+#include "analysis/designs/design_catalogue.h"
+#include "analysis/designs/design_exports.h"
 
 #include "analysis/files/batch.h"
 #include "analysis/files/json_writer.h"
@@ -313,6 +317,159 @@ std::string twoByTwoBatch(const std::string& csv, const std::string& correction,
     return out;
 }
 
+// --- designs ---------------------------------------------------------------
+
+// Every design as the list names it, with the inputs it takes.
+std::string designCatalogue()
+{
+    std::string out;
+    JsonWriter json(out);
+    json.beginArray();
+    for (const analysis::DesignEntry& entry : analysis::designCatalogue()) {
+        json.beginObject();
+        member(json, "id", entry.id);
+        member(json, "listName", entry.listName);
+        member(json, "title", analysis::designTitle(entry.design, std::nullopt));
+        member(json, "task", entry.task);
+        member(json, "function", entry.function);
+        member(json, "source", entry.source);
+        json.key("takesAlternatives");
+        json.boolean(entry.takesAlternatives);
+        json.key("takesModel");
+        json.boolean(entry.takesModel);
+        json.endObject();
+    }
+    json.endArray();
+    return out;
+}
+
+analysis::DesignEntryTexts designEntries(const emscripten::val& given)
+{
+    analysis::DesignEntryTexts texts;
+    if (const auto named = analysis::designFromName(textOf(given, "design").value_or("2afc")))
+        texts.design = named->design;
+    if (const auto model = analysis::modelFromName(textOf(given, "model").value_or("independent")))
+        texts.model = *model;
+    texts.alternatives = textOf(given, "alternatives");
+    texts.correct = textOf(given, "correct");
+    texts.trials = textOf(given, "trials");
+    texts.hits = textOf(given, "designHits");
+    texts.misses = textOf(given, "designMisses");
+    texts.falseAlarms = textOf(given, "designFalseAlarms");
+    texts.correctRejections = textOf(given, "designCorrectRejections");
+    texts.correction = textOf(given, "correction").value_or("none");
+    texts.confidence = textOf(given, "confidence");
+    return texts;
+}
+
+// The page's key of a design case's entry.
+const char* designEntryKey(analysis::DesignField field)
+{
+    using analysis::DesignField;
+    switch (field) {
+    case DesignField::Alternatives:
+        return "alternatives";
+    case DesignField::Model:
+        return "model";
+    case DesignField::Correct:
+    case DesignField::ProportionCorrect:
+        return "correct";
+    case DesignField::Trials:
+        return "trials";
+    case DesignField::Hits:
+        return "designHits";
+    case DesignField::Misses:
+        return "designMisses";
+    case DesignField::FalseAlarms:
+        return "designFalseAlarms";
+    case DesignField::CorrectRejections:
+        return "designCorrectRejections";
+    case DesignField::Correction:
+        return "correction";
+    case DesignField::Confidence:
+        return "confidence";
+    default:
+        return "whole";
+    }
+}
+
+// A design case's table, problems and psychometric functions, as JSON in
+// the shape analyseYesNo() gives.
+std::string analyseDesign(const emscripten::val& given)
+{
+    const analysis::DesignEntryAnalysis entries = analysis::analyseDesignEntries(designEntries(given));
+    const auto& result = entries.result;
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("problems");
+    json.beginObject();
+    for (const auto& [field, problem] : entries.problems) {
+        json.key(designEntryKey(field));
+        json.beginObject();
+        member(json, "message", problem.message);
+        json.key("missing");
+        json.boolean(problem.missing);
+        json.endObject();
+    }
+    json.endObject();
+    json.key("readAs");
+    json.beginObject();
+    for (const auto& [field, text] : entries.readAs)
+        member(json, designEntryKey(field), text);
+    json.endObject();
+    member(json, "prompt", result ? std::string() : designPrompt(entries));
+    member(json, "intervalHeader",
+        intervalHeader(result && entries.intervals ? std::optional(result->options.confidence) : std::nullopt));
+    json.key("results");
+    json.beginArray();
+    bool first = true;
+    for (const analysis::DesignResultRow row : analysis::designResultRows(entries.design)) {
+        const analysis::DesignResultRowText text = analysis::designResultRowText(row, entries.design, entries.model);
+        json.beginObject();
+        member(json, "name", analysis::designResultRowName(row));
+        member(json, "definition", text.definition);
+        member(json, "source", text.source);
+        std::optional<double> value;
+        if (row == analysis::DesignResultRow::Chance)
+            value = entries.chance; // known from the design alone
+        else if (result)
+            value = analysis::designResultRowValue(row, *result);
+        if (result || value)
+            cell(json, "value", value);
+        if (first && result) { // d′, with its interval and standard error
+            intervalCell(json, result->dPrimeCi);
+            cell(json, "standardError", result->dPrimeSe);
+            member(json, "method", analysis::designIntervalMethod());
+            member(json, "standardErrorMethod", analysis::designStandardErrorMethod(entries.design));
+        }
+        first = false;
+        json.endObject();
+    }
+    json.endArray();
+    json.key("notes");
+    json.strings(result ? result->notes : std::vector<std::string>{});
+    json.key("exportable");
+    json.boolean(result && entries.input && !entries.hasProblems());
+    json.key("picture");
+    writePicture(json, designPicture(entries));
+    json.endObject();
+    return out;
+}
+
+// One export of a design case, exactly as `varnelle-cli design` writes it;
+// empty while an entry cannot be used.
+std::string exportDesign(const emscripten::val& given, const std::string& format)
+{
+    const analysis::DesignEntryAnalysis entries = analysis::analyseDesignEntries(designEntries(given));
+    if (!entries.result || !entries.input || entries.hasProblems())
+        return {};
+    const analysis::ResultFormat chosen = format == "json" ? analysis::ResultFormat::Json
+        : format == "csv"                                  ? analysis::ResultFormat::Csv
+                                                           : analysis::ResultFormat::Text;
+    return analysis::designExport(*entries.input, *entries.result, chosen);
+}
+
 // The help page: each measure's definition and source.
 std::string measureHelp()
 {
@@ -342,4 +499,7 @@ EMSCRIPTEN_BINDINGS(varnelle)
     emscripten::function("exportYesNo", &varnelle::web::exportYesNo);
     emscripten::function("twoByTwoBatch", &varnelle::web::twoByTwoBatch);
     emscripten::function("measureHelp", &varnelle::web::measureHelp);
+    emscripten::function("designCatalogue", &varnelle::web::designCatalogue);
+    emscripten::function("analyseDesign", &varnelle::web::analyseDesign);
+    emscripten::function("exportDesign", &varnelle::web::exportDesign);
 }

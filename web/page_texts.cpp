@@ -233,7 +233,12 @@ std::string tableInterval(const std::optional<analysis::Interval>& interval)
 
 std::string intervalHeader(const analysis::Options* options)
 {
-    return options ? percentText(options->confidence) + " % interval" : "Interval";
+    return intervalHeader(options ? std::optional(options->confidence) : std::nullopt);
+}
+
+std::string intervalHeader(std::optional<double> confidence)
+{
+    return confidence ? percentText(*confidence) + " % interval" : "Interval";
 }
 
 std::string intervalMethodText(std::string_view name, analysis::IntervalMethod method)

@@ -22,6 +22,7 @@ std::string fullNumber(double value);
 std::string tableInterval(const std::optional<analysis::Interval>& interval);
 // "95 % interval" at the options' level, or "Interval" without one.
 std::string intervalHeader(const analysis::Options* options);
+std::string intervalHeader(std::optional<double> confidence);
 // How a measure's interval is found ("Wilson score", "log", ...), or empty.
 std::string intervalMethodText(std::string_view measure, analysis::IntervalMethod method);
 // What to type while the case gives no result.

@@ -78,6 +78,31 @@ TEXT_ENTRIES = ["hits", "misses", "falseAlarms", "correctRejections", "hitRate",
                 "noiseTrials", "baseRate", "confidence"]
 
 
+# Design cases: the design, its entries as typed, the correction and level,
+# and the same case for `varnelle-cli design`. Every design, m-AFC's m, both
+# same–different models, a percent without trials, a proportion correct of
+# 1 under each correction, a result below chance.
+DESIGN_CASES = [
+    ("2afc", {"correct": "40", "trials": "50"}, "none", "0.95", ["--correct", "40", "--trials", "50"]),
+    ("mafc", {"alternatives": "4", "correct": "30", "trials": "50"}, "loglinear", "0.9",
+     ["--alternatives", "4", "--correct", "30", "--trials", "50"]),
+    ("triangle", {"correct": "40 %"}, "none", "0.95", ["--proportion-correct", "0.4"]),
+    ("duo-trio", {"correct": "50", "trials": "50"}, "half", "0.99", ["--correct", "50", "--trials", "50"]),
+    ("tetrad", {"correct": "15", "trials": "60"}, "none", "0.95", ["--correct", "15", "--trials", "60"]),
+    ("abx", {"correct": "35", "trials": "50"}, "loglinear", "95 %", ["--correct", "35", "--trials", "50"]),
+    ("same-different", {"model": "independent", "designHits": "30", "designMisses": "10", "designFalseAlarms": "12",
+                        "designCorrectRejections": "28"}, "none", "0.95",
+     ["--model", "independent", "--hits", "30", "--misses", "10", "--false-alarms", "12",
+      "--correct-rejections", "28"]),
+    ("same-different", {"model": "differencing", "designHits": "40", "designMisses": "0", "designFalseAlarms": "5",
+                        "designCorrectRejections": "35"}, "loglinear", "0.95",
+     ["--model", "differencing", "--hits", "40", "--misses", "0", "--false-alarms", "5",
+      "--correct-rejections", "35"]),
+]
+DESIGN_ENTRIES = ["alternatives", "correct", "trials", "designHits", "designMisses", "designFalseAlarms",
+                  "designCorrectRejections"]
+
+
 def table_number(value):
     """A number as the page's tables write it: four places and a true minus."""
     if value is None:
@@ -517,6 +542,74 @@ class PageTest(unittest.TestCase):
                 folder.mkdir(parents=True, exist_ok=True)
                 (folder / name).write_bytes(base64.b64decode(shot["data"]))
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def enter_design(self, design, entries, correction, confidence):
+        self.choose("design", design)
+        if "model" in entries:
+            self.choose("model", entries["model"])
+        for key in DESIGN_ENTRIES:
+            if self.element(key).is_displayed():
+                self.type_into(key, entries.get(key, ""))
+            else:
+                self.assertNotIn(key, entries, f"{design} shows its entry {key}")
+        self.choose("correction", correction)
+        self.type_into("confidence", confidence)
+
+    def test_11_every_design_agrees_with_varnelle_cli(self):
+        self.open_page()
+        for design, entries, correction, confidence, arguments in DESIGN_CASES:
+            with self.subTest(design=design, entries=entries):
+                self.enter_design(design, entries, correction, confidence)
+                # Only the design's own inputs and tables are on show.
+                for yes_no in ("kind", "hits", "baseRate", "interval", "rates-table", "scale"):
+                    self.assertFalse(self.element(yes_no).is_displayed(), f"{yes_no} beside {design}")
+                level = "0.95" if "%" in confidence else confidence
+                options = ["--design", design, *arguments, "--correction", correction, "--confidence", level]
+                expected = cli("design", *options, "--json")
+                data = json.loads(expected)
+                table = {row[0]: row[1:] for row in self.results_table()}
+                self.assertEqual(list(table)[0], "d′")
+                self.assertEqual(table["d′"][0], table_number(data["d_prime"]))
+                ends = data["d_prime_ci"]
+                self.assertEqual(table["d′"][1], "—" if ends is None else
+                                 f"{table_number(ends[0])} to {table_number(ends[1])}")
+                self.assertEqual(table["d′"][2], "" if data["d_prime_se"] is None else table_number(data["d_prime_se"]))
+                self.assertEqual(table["proportion correct"][0], table_number(data["proportion_correct"]))
+                self.assertEqual(table["chance"][0], table_number(data["chance"]))
+                # The level is said as soon as it can be used, as in the workbench.
+                self.assertEqual(self.text_of("interval-header"), f"{float(level) * 100:.12g} % interval")
+                notes = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#notes li')].map(n => n.textContent);")
+                self.assertEqual(notes, data["notes"])
+                saved = self.download("export-json", "varnelle-results.json")
+                if saved != expected:
+                    self.assertTrue(close(json.loads(saved), data), f"the JSON export of {design} {entries}")
+                self.assertEqual(self.download("export-text", "varnelle-results.txt"), cli("design", *options))
+                # The picture: the design's own curve leads the key, and the case is on it.
+                legend = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#picture-panel-0 svg text')].map(t => t.textContent);")
+                title = {"2afc": "2-AFC", "mafc": "4-AFC", "triangle": "triangle", "duo-trio": "duo-trio",
+                         "tetrad": "tetrad", "abx": "ABX"}.get(design, "same–different")
+                self.assertTrue(any(text.startswith(title) for text in legend), f"{title} in {legend}")
+                self.assertTrue({"observed", "corrected"} & set(legend), f"the case's point in {legend}")
+        self.axe("a same–different case")
+
+        # Its address brings the case back; yes–no comes back as it was left.
+        address = self.driver.execute_script("return location.hash;")
+        self.assertIn("design=same-different", address)
+        self.assertIn("sd_hits=40", address)
+        table = self.results_table()
+        self.open_page(address)
+        self.assertEqual(self.element("model").get_attribute("value"), "differencing")
+        self.assertEqual(self.results_table(), table)
+        # A percent without trials: the correction chosen before would need them.
+        self.open_page("#design=mafc&alternatives=3&correct=80+%25&correction=none")
+        self.assertEqual(self.results_table()[0][1], table_number(json.loads(
+            cli("design", "--design", "mafc", "--alternatives", "3", "--proportion-correct", "0.8", "--json"))["d_prime"]))
+        self.choose("design", "yes-no")
+        self.assertTrue(self.element("hits").is_displayed())
+        self.assertEqual(self.results_table()[0][0], "d′")
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#picture-tabs [role=tab]")), 4)
 
     def test_99_no_request_but_the_page(self):
         self.collect_requests()

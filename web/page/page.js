@@ -8,25 +8,51 @@
 
   // The entries, by the keys the library reads and the names the address uses.
   const textEntries = ['hits', 'misses', 'falseAlarms', 'correctRejections', 'hitRate', 'falseAlarmRate',
-    'signalTrials', 'noiseTrials', 'baseRate', 'confidence'];
-  const choiceEntries = ['design', 'kind', 'correction', 'interval', 'scale'];
+    'signalTrials', 'noiseTrials', 'baseRate', 'confidence', 'alternatives', 'correct', 'trials', 'designHits',
+    'designMisses', 'designFalseAlarms', 'designCorrectRejections'];
+  const choiceEntries = ['design', 'kind', 'model', 'correction', 'interval', 'scale'];
   const kindEntries = {
     counts: ['hits', 'misses', 'falseAlarms', 'correctRejections'],
     rates: ['hitRate', 'falseAlarmRate', 'signalTrials', 'noiseTrials'],
   };
+  const pairEntries = ['designHits', 'designMisses', 'designFalseAlarms', 'designCorrectRejections'];
+  // What each design takes, from the library's catalogue.
+  let designs = new Map();
   // Remembered between visits: settings, never data.
   const settingKeys = ['correction', 'confidence', 'interval', 'scale', 'png-kind', 'png-cm', 'png-dpi', 'png-pixels'];
-  const pictureTitles = ['Distributions', 'ROC space', 'Predictive values', '1,000 people'];
+  const yesNoPictures = ['Distributions', 'ROC space', 'Predictive values', '1,000 people'];
+  const designPictures = ['Psychometric functions'];
   const storageKey = 'varnelle.settings';
 
   let library = null;
+  let yesNoAbout = '';
   let answer = null;
-  let chosenPicture = 0;
+  let chosenPicture = 0; // of yes–no's pictures; a design has one
+  let tabsFor = null; // the mode the picture tabs are made for
   const timings = { ready: null, updates: [] };
   window.varnelleTimings = timings;
 
   function addressName(key) {
     return $(key).name;
+  }
+
+  function isDesign() {
+    return $('design').value !== 'yes-no';
+  }
+
+  function pictureTitles() {
+    return isDesign() ? designPictures : yesNoPictures;
+  }
+
+  function shownPicture() {
+    return isDesign() ? 0 : chosenPicture;
+  }
+
+  // The entries a design shows: m-AFC's alternatives, same–different's model and counts.
+  function designEntryKeys() {
+    const design = designs.get($('design').value) || {};
+    if (design.takesModel) return ['model'].concat(pairEntries);
+    return (design.takesAlternatives ? ['alternatives'] : []).concat(['correct', 'trials']);
   }
 
   function currentEntries() {
@@ -40,6 +66,13 @@
   function addressText() {
     const params = new URLSearchParams();
     params.set('design', $('design').value);
+    if (isDesign()) {
+      for (const key of designEntryKeys()) {
+        if ($(key).value !== '') params.set(addressName(key), $(key).value);
+      }
+      for (const key of ['correction', 'confidence']) params.set(addressName(key), $(key).value);
+      return '#' + params.toString();
+    }
     params.set('kind', $('kind').value);
     for (const key of kindEntries[$('kind').value]) {
       if ($(key).value !== '') params.set(addressName(key), $(key).value);
@@ -83,7 +116,7 @@
     try {
       const saved = JSON.parse(localStorage.getItem(storageKey) || '{}');
       for (const key of settingKeys) if (typeof saved[key] === 'string') setValue(key, saved[key]);
-      if (Number.isInteger(saved.picture)) chosenPicture = Math.min(Math.max(saved.picture, 0), pictureTitles.length - 1);
+      if (Number.isInteger(saved.picture)) chosenPicture = Math.min(Math.max(saved.picture, 0), yesNoPictures.length - 1);
     } catch (error) {
       // Storage refused (a private window, a locked-down browser): the defaults stand.
     }
@@ -102,7 +135,7 @@
   // --- showing the library's answer -----------------------------------
 
   function showProblems() {
-    const keys = textEntries.concat(['correction', 'interval', 'whole']);
+    const keys = textEntries.concat(['model', 'correction', 'interval', 'whole']);
     for (const key of keys) {
       const problem = answer.problems[key];
       const box = $(key + '-problem');
@@ -114,7 +147,7 @@
         else entry.removeAttribute('aria-invalid');
       }
     }
-    for (const key of ['baseRate', 'confidence']) $(key + '-read').textContent = answer.readAs[key] || '';
+    for (const key of ['baseRate', 'confidence', 'correct']) $(key + '-read').textContent = answer.readAs[key] || '';
     $('prompt').textContent = answer.prompt;
   }
 
@@ -132,12 +165,22 @@
   function showTables() {
     $('interval-header').textContent = answer.intervalHeader;
     const body = $('results-table').tBodies[0];
-    if (body.rows.length !== answer.results.length) {
+    const names = answer.results.map(measure => measure.name).join('\n');
+    if (body.dataset.names !== names) {
+      body.dataset.names = names;
       body.textContent = '';
       for (const measure of answer.results) {
         const row = body.insertRow();
         const name = document.createElement('th');
         name.scope = 'row';
+        row.append(name);
+        for (const kind of ['number', 'interval', 'number']) row.insertCell().className = kind;
+        if (measure.definition !== undefined) {
+          // A design's row: its definition and source as the design gives them.
+          name.textContent = measure.name;
+          name.title = measure.source ? `${measure.definition}\nSource: ${measure.source}` : measure.definition;
+          continue;
+        }
         const link = document.createElement('a');
         link.href = '#' + helpId(measure.name);
         link.textContent = measure.name;
@@ -149,9 +192,8 @@
           term.focus();
         });
         name.append(link);
-        row.append(name);
-        for (const kind of ['number', 'interval', 'number']) row.insertCell().className = kind;
       }
+      explainNames();
     }
     answer.results.forEach((measure, i) => {
       const cells = body.rows[i].cells;
@@ -160,9 +202,17 @@
       const interval = measure.interval && measure.interval[1] ? `${measure.interval[1]}\n${measure.method} interval` : '';
       setCell(cells[2], measure.interval, interval);
       cells[3].textContent = measure.standardError && measure.standardError[1] ? measure.standardError[0] : '';
-      if (measure.standardError && measure.standardError[1]) cells[3].title = measure.standardError[1];
-      else cells[3].removeAttribute('title');
+      if (measure.standardError && measure.standardError[1]) {
+        cells[3].title = measure.standardError[1] +
+          (measure.standardErrorMethod ? `\nStandard error by the ${measure.standardErrorMethod}` : '');
+      } else {
+        cells[3].removeAttribute('title');
+      }
     });
+    if (!answer.rates) {
+      showNotes();
+      return;
+    }
     const rates = $('rates-table').tBodies[0];
     if (rates.rows.length !== answer.rates.length) {
       rates.textContent = '';
@@ -180,6 +230,10 @@
       setCell(rates.rows[i].cells[2], rate.corrected,
         rate.corrected && !rate.corrected[1] ? 'Absent until the correction can be applied.' : '');
     });
+    showNotes();
+  }
+
+  function showNotes() {
     const notes = $('notes');
     notes.textContent = '';
     for (const note of answer.notes) {
@@ -197,7 +251,7 @@
   // Only the picture on show is asked of the library and drawn; the others
   // are when they are chosen.
   function showPicture() {
-    const panel = $('picture-panel-' + chosenPicture);
+    const panel = $('picture-panel-' + shownPicture());
     const picture = answer.picture;
     if (!picture) {
       const prompt = document.createElement('p');
@@ -207,7 +261,7 @@
       return;
     }
     const figure = document.createElement('figure');
-    figure.innerHTML = VarnellePictures.svg(picture, { id: 'picture-' + chosenPicture, theme: theme(), labelled: true });
+    figure.innerHTML = VarnellePictures.svg(picture, { id: 'picture-' + shownPicture(), theme: theme(), labelled: true });
     const caption = document.createElement('figcaption');
     caption.textContent = picture.caption;
     figure.append(caption);
@@ -220,14 +274,30 @@
   }
 
   function showKind() {
+    const design = isDesign();
+    document.documentElement.dataset.mode = design ? 'design' : 'yes-no';
     const rates = $('kind').value === 'rates';
-    $('counts').hidden = rates;
-    $('rates').hidden = !rates;
+    $('counts').hidden = design || rates;
+    $('rates').hidden = design || !rates;
+    $('design-case').hidden = !design;
+    if (design) {
+      const shown = designEntryKeys();
+      $('alternatives-box').hidden = !shown.includes('alternatives');
+      $('model-box').hidden = !shown.includes('model');
+      $('proportion-boxes').hidden = !shown.includes('correct');
+      $('pair-boxes').hidden = !shown.includes('designHits');
+      const entry = designs.get($('design').value);
+      $('design-about').textContent = entry.task;
+    } else {
+      $('design-about').textContent = yesNoAbout;
+    }
+    const mode = design ? 'design' : 'yes-no';
+    if (tabsFor !== mode) makeTabs();
   }
 
   function update(event) {
     showKind();
-    answer = JSON.parse(library.analyseYesNo(currentEntries()));
+    answer = JSON.parse(isDesign() ? library.analyseDesign(currentEntries()) : library.analyseYesNo(currentEntries()));
     showProblems();
     showTables();
     showPicture();
@@ -248,7 +318,7 @@
   // --- pictures' tabs ----------------------------------------------------
 
   function choosePicture(i, focus) {
-    chosenPicture = i;
+    if (!isDesign()) chosenPicture = i;
     const tabs = $('picture-tabs').children;
     for (let j = 0; j < tabs.length; ++j) {
       const chosen = j === i;
@@ -261,10 +331,15 @@
     writeSettings();
   }
 
+  // The tabs of the mode on show: yes–no's four pictures, or a design's one.
   function makeTabs() {
+    tabsFor = isDesign() ? 'design' : 'yes-no';
     const tabs = $('picture-tabs');
     const panels = $('picture-panels');
-    pictureTitles.forEach((title, i) => {
+    const titles = pictureTitles();
+    tabs.textContent = '';
+    panels.textContent = '';
+    titles.forEach((title, i) => {
       const tab = document.createElement('button');
       tab.type = 'button';
       tab.id = 'picture-tab-' + i;
@@ -273,7 +348,7 @@
       tab.textContent = title;
       tab.addEventListener('click', () => choosePicture(i, false));
       tab.addEventListener('keydown', event => {
-        const count = pictureTitles.length;
+        const count = titles.length;
         const moves = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
         if (event.key in moves) choosePicture((i + moves[event.key] + count) % count, true);
         else if (event.key === 'Home') choosePicture(0, true);
@@ -288,6 +363,10 @@
       panel.setAttribute('aria-labelledby', tab.id);
       panel.tabIndex = 0;
       panels.append(panel);
+      const chosen = i === shownPicture();
+      tab.setAttribute('aria-selected', String(chosen));
+      tab.tabIndex = chosen ? 0 : -1;
+      panel.hidden = !chosen;
     });
   }
 
@@ -312,6 +391,18 @@
         text.append(document.createElement('br'), source);
       }
       list.append(term, text);
+    }
+    const designList = $('designs-help');
+    for (const design of designs.values()) {
+      const term = document.createElement('dt');
+      term.textContent = design.title;
+      const text = document.createElement('dd');
+      text.textContent = `${design.task} ${design.function}.`;
+      const source = document.createElement('span');
+      source.className = 'source';
+      source.textContent = ` Source: ${design.source}.`;
+      text.append(document.createElement('br'), source);
+      designList.append(term, text);
     }
   }
 
@@ -366,7 +457,7 @@
   }
 
   function pictureFileName(extension) {
-    return 'varnelle-' + pictureTitles[chosenPicture].toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '') + '.' + extension;
+    return 'varnelle-' + pictureTitles()[shownPicture()].toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '') + '.' + extension;
   }
 
   // The picture as a file: light, with its title, caption and the page's font.
@@ -469,7 +560,8 @@
     const names = { csv: ['varnelle-results.csv', 'text/csv'], json: ['varnelle-results.json', 'application/json'],
       text: ['varnelle-results.txt', 'text/plain'] };
     const [name, type] = names[format];
-    const text = library.exportYesNo(currentEntries(), format);
+    const text = isDesign() ? library.exportDesign(currentEntries(), format)
+      : library.exportYesNo(currentEntries(), format);
     if (!text) {
       say('export-status', 'There are no results to export: mend the marked entries first.');
       return;
@@ -482,7 +574,14 @@
 
   async function start() {
     library = await createVarnelle();
-    makeTabs();
+    yesNoAbout = $('design-about').textContent;
+    for (const design of JSON.parse(library.designCatalogue())) {
+      designs.set(design.id, design);
+      const option = document.createElement('option');
+      option.value = design.id;
+      option.textContent = design.listName;
+      $('design').append(option);
+    }
     readSettings();
     readAddress();
     makeHelp();
