@@ -3,6 +3,12 @@
 // holding the tables' text, the exports and the pictures' point series.
 #include "web/design_picture.h"
 #include "web/page_texts.h"
+#include "web/rating_pictures.h"
+
+#include "analysis/numbers/entry_reading.h"
+#include "analysis/roc/rating_entries.h"
+#include "analysis/roc/rating_exports.h"
+#include "analysis/roc/roc_measures.h"
 
 #include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_exports.h"
@@ -470,6 +476,166 @@ std::string exportDesign(const emscripten::val& given, const std::string& format
     return analysis::designExport(*entries.input, *entries.result, chosen);
 }
 
+// --- rating tables ---------------------------------------------------------
+
+std::vector<std::string> textsOf(const emscripten::val& given, const char* key)
+{
+    std::vector<std::string> texts;
+    const emscripten::val list = given[key];
+    if (!list.isArray())
+        return texts;
+    const auto length = list["length"].as<unsigned>();
+    for (unsigned i = 0; i < length; ++i)
+        texts.push_back(list[i].isString() ? list[i].as<std::string>() : std::string());
+    return texts;
+}
+
+struct RatingEntries {
+    analysis::RatingCells cells;
+    analysis::Entry confidence;
+    std::optional<std::variant<analysis::RatingAnalysis, analysis::RocProblem>> analysed;
+
+    const analysis::RatingAnalysis* result() const
+    {
+        return analysed ? std::get_if<analysis::RatingAnalysis>(&*analysed) : nullptr;
+    }
+};
+
+RatingEntries ratingEntries(const emscripten::val& given)
+{
+    RatingEntries entries;
+    entries.cells = analysis::readRatingCells(textsOf(given, "signal"), textsOf(given, "noise"));
+    entries.confidence = analysis::readProportionEntry(textOf(given, "confidence"), analysis::confidenceEntry);
+    if (entries.cells.table)
+        entries.analysed = analysis::analyseRatings(*entries.cells.table, entries.confidence.value.value_or(0.95));
+    return entries;
+}
+
+void fitRow(JsonWriter& json, std::string_view name, const std::vector<double>* criteria,
+    const std::optional<analysis::GoodnessOfFit>& fit)
+{
+    json.beginObject();
+    member(json, "name", name);
+    if (criteria) {
+        std::string text;
+        for (const double criterion : *criteria)
+            text += (text.empty() ? "" : ", ") + tableNumber(criterion);
+        member(json, "criteria", text);
+    } else {
+        member(json, "criteria", name == "equal against unequal" ? "" : analysis::absentMark);
+    }
+    cell(json, "g2", fit ? std::optional(fit->g2) : std::nullopt);
+    member(json, "df", fit ? std::to_string(fit->df) : std::string(analysis::absentMark));
+    cell(json, "p", fit ? fit->p : std::nullopt);
+    json.endObject();
+}
+
+// A rating table's "ROC results" and "Fits", the problems of its cells
+// (keyed "signal-0", "noise-2", lowest rating first) and one picture (0:
+// the ROC curve, 1: the zROC), as JSON.
+std::string analyseRatingTable(const emscripten::val& given)
+{
+    const RatingEntries entries = ratingEntries(given);
+    const analysis::RatingAnalysis* result = entries.result();
+    const int categories = static_cast<int>(textsOf(given, "signal").size());
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("problems");
+    json.beginObject();
+    for (const auto& [at, problem] : entries.cells.problems) {
+        json.key((at.signal ? "signal-" : "noise-") + std::to_string(at.category));
+        json.beginObject();
+        member(json, "message", problem.message);
+        json.key("missing");
+        json.boolean(problem.missing);
+        json.endObject();
+    }
+    if (entries.confidence.problem) {
+        json.key("confidence");
+        json.beginObject();
+        member(json, "message", entries.confidence.problem->message);
+        json.key("missing");
+        json.boolean(entries.confidence.problem->missing);
+        json.endObject();
+    }
+    if (entries.analysed && !result) {
+        json.key("whole");
+        json.beginObject();
+        member(json, "message", std::get<analysis::RocProblem>(*entries.analysed).message);
+        json.key("missing");
+        json.boolean(false);
+        json.endObject();
+    }
+    json.endObject();
+    json.key("readAs");
+    json.beginObject();
+    if (!entries.confidence.readAs.empty())
+        member(json, "confidence", entries.confidence.readAs);
+    json.endObject();
+    member(json, "prompt", result ? std::string()
+                                  : "Type how often each rating was given on signal and on noise trials; every "
+                                    "measure follows as you type.");
+    const bool intervals = result && !entries.confidence.problem;
+    member(json, "intervalHeader",
+        intervalHeader(intervals ? std::optional(entries.confidence.value.value_or(0.95)) : std::nullopt));
+    json.key("results");
+    json.beginArray();
+    if (result) {
+        for (const analysis::RatingMeasureRow& row : analysis::ratingMeasureRows(*result)) {
+            json.beginObject();
+            member(json, "name", row.name);
+            const analysis::RocMeasureText* text = analysis::rocMeasureText(row.name);
+            member(json, "definition", text ? text->definition : "");
+            member(json, "source", text ? text->source : "");
+            cell(json, "value", row.value);
+            intervalCell(json, intervals ? row.interval : std::nullopt);
+            cell(json, "standardError", row.standardError);
+            member(json, "method", text ? text->intervalMethod : "");
+            json.endObject();
+        }
+    }
+    json.endArray();
+    json.key("fits");
+    json.beginArray();
+    if (result) {
+        const auto& uv = result->unequalVariance;
+        const auto& ev = result->equalVariance;
+        fitRow(json, "G², unequal variance", uv ? &uv->criteria : nullptr, uv ? std::optional(uv->fit) : std::nullopt);
+        fitRow(json, "G², equal variance", ev ? &ev->criteria : nullptr, ev ? std::optional(ev->fit) : std::nullopt);
+        fitRow(json, "equal against unequal", nullptr, result->equalVsUnequal);
+    }
+    json.endArray();
+    json.key("notes");
+    json.strings(result ? result->notes : std::vector<std::string>{});
+    json.key("exportable");
+    json.boolean(result && !entries.confidence.problem);
+    json.key("categories");
+    json.integer(categories);
+    json.key("picture");
+    const emscripten::val chosen = given["picture"];
+    const int picture = chosen.isNumber() ? chosen.as<int>() : 0;
+    if (result && picture >= 0 && picture < ratingPictureCount)
+        writePicture(json, ratingPicture(*result, picture));
+    else
+        json.null();
+    json.endObject();
+    return out;
+}
+
+// One export of a rating table, exactly as `varnelle-cli ratings` writes it.
+std::string exportRatingTable(const emscripten::val& given, const std::string& format)
+{
+    const RatingEntries entries = ratingEntries(given);
+    const analysis::RatingAnalysis* result = entries.result();
+    if (!result || entries.confidence.problem)
+        return {};
+    const analysis::ResultFormat chosen = format == "json" ? analysis::ResultFormat::Json
+        : format == "csv"                                  ? analysis::ResultFormat::Csv
+                                                           : analysis::ResultFormat::Text;
+    return analysis::ratingExport(*entries.cells.table, *result, entries.confidence.value.value_or(0.95), chosen);
+}
+
 // The help page: each measure's definition and source.
 std::string measureHelp()
 {
@@ -502,4 +668,6 @@ EMSCRIPTEN_BINDINGS(varnelle)
     emscripten::function("designCatalogue", &varnelle::web::designCatalogue);
     emscripten::function("analyseDesign", &varnelle::web::analyseDesign);
     emscripten::function("exportDesign", &varnelle::web::exportDesign);
+    emscripten::function("analyseRatingTable", &varnelle::web::analyseRatingTable);
+    emscripten::function("exportRatingTable", &varnelle::web::exportRatingTable);
 }

@@ -611,6 +611,92 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.results_table()[0][0], "d′")
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#picture-tabs [role=tab]")), 4)
 
+    def rating_cells(self):
+        return self.driver.execute_script(
+            "return ['signal', 'noise'].map(r => [...document.querySelectorAll(`#ratings-table input[id^=${r}-]`)]"
+            ".map(b => b.value));")
+
+    def test_12_rating_tables_agree_with_varnelle_cli(self):
+        self.open_page()
+        self.choose("design", "yes-no")
+        self.choose("kind", "ratings")
+        self.assertFalse(self.element("baseRate").is_displayed())
+        self.assertFalse(self.element("correction").is_displayed())
+        self.assertIn("Type how often each rating", self.text_of("prompt"))
+        # Typed box by box; both fits; an equal-variance fit only (its unequal
+        # one has no maximum); counts that are no counts.
+        cases = [(["5", "10", "20", "40", "50"], ["40", "30", "20", "10", "5"], "0.95"),
+                 (["0", "0", "50", "0", "0"], ["10", "10", "10", "10", "10"], "90 %"),
+                 (["10", "0", "0", "0", "90"], ["60", "10", "10", "10", "10"], "0.99")]
+        for signal, noise, confidence in cases:
+            with self.subTest(signal=signal, noise=noise):
+                for row, counts in (("signal", signal), ("noise", noise)):
+                    for i, count in enumerate(counts):
+                        self.type_into(f"{row}-{i}", count)
+                self.type_into("confidence", confidence)
+                level = "0.9" if "%" in confidence else confidence
+                options = ["ratings", "--signal", ",".join(signal), "--noise", ",".join(noise), "--confidence", level]
+                expected = cli(*options, "--json")
+                data = json.loads(expected)
+                self.assertEqual(self.driver.execute_script("return document.querySelector('#results-table caption').textContent;"), "ROC results")
+                table = {row[0]: row[1:] for row in self.results_table()}
+                self.assertEqual(table["AUC (empirical)"][0], table_number(data["auc"]))
+                self.assertEqual(table["AUC (empirical)"][1],
+                                 f"{table_number(data['auc_ci'][0])} to {table_number(data['auc_ci'][1])}")
+                uv, ev = data["unequal_variance"], data["equal_variance"]
+                self.assertEqual(table["A_z (unequal variance)"][0], table_number(uv["az"]) if uv else "—")
+                self.assertEqual(table["d′ (equal variance)"][0], table_number(ev["d_prime"]) if ev else "—")
+                fits = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#fits-table tbody tr')]"
+                    ".map(row => [...row.cells].map(cell => cell.textContent));")
+                self.assertEqual([row[0] for row in fits],
+                                 ["G², unequal variance", "G², equal variance", "equal against unequal"])
+                self.assertEqual(fits[1][2], table_number(ev["g2"]) if ev else "—")
+                self.assertEqual(fits[1][3], str(ev["df"]) if ev else "—")
+                notes = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#notes li')].map(n => n.textContent);")
+                self.assertEqual(notes, data["notes"])
+                saved = self.download("export-json", "varnelle-results.json")
+                if saved != expected:
+                    self.assertTrue(close(json.loads(saved), data), f"the JSON export of {signal} {noise}")
+                self.assertEqual(self.download("export-text", "varnelle-results.txt"), cli(*options))
+        # Each picture drawn, its key naming only the fits there are (the last case has both).
+        for tab, title in ((0, "ROC curve"), (1, "zROC")):
+            self.driver.find_element(By.ID, f"picture-tab-{tab}").click()
+            texts = self.driver.execute_script(
+                f"return [...document.querySelectorAll('#picture-panel-{tab} svg text')].map(t => t.textContent);")
+            self.assertIn("cut-off points", texts, title)
+            self.assertEqual(any(t.startswith("unequal-variance fit") for t in texts),
+                             bool(json.loads(cli(*options, "--json"))["unequal_variance"]), title)
+        self.axe("a rating table")
+
+        # A count that is none is named with its cell, and blanks the results.
+        self.type_into("noise-2", "6.5")
+        self.assertIn("6.5", self.text_of("ratings-problem"))
+        self.assertEqual(self.element("noise-2").get_attribute("aria-invalid"), "true")
+        self.assertEqual(self.results_table(), [])
+
+        # Two columns pasted from a spreadsheet fill the table, with ratings added.
+        self.driver.execute_script(
+            "const data = new DataTransfer(); data.setData('text/plain', arguments[0]);"
+            "document.getElementById('signal-0').dispatchEvent(new ClipboardEvent('paste', "
+            "{clipboardData: data, bubbles: true, cancelable: true}));", "1\t9\r\n2\t8\r\n3\t7\r\n4\t6\r\n5\t5\r\n6\t4\r\n")
+        self.assertEqual(self.rating_cells(), [["1", "2", "3", "4", "5", "6"], ["9", "8", "7", "6", "5", "4"]])
+        expected = json.loads(cli("ratings", "--signal", "1,2,3,4,5,6", "--noise", "9,8,7,6,5,4", "--json"))
+        self.assertEqual(self.results_table()[0][1], table_number(expected["auc"]))
+        self.element("remove-rating").click()
+        self.assertEqual(len(self.rating_cells()[0]), 5)
+
+        # The address holds the table.
+        address = self.driver.execute_script("return location.hash;")
+        self.assertIn("kind=ratings", address)
+        self.assertIn("signal=1&signal=2", address)
+        table = self.results_table()
+        self.open_page(address)
+        self.assertEqual(self.rating_cells(), [["1", "2", "3", "4", "5"], ["9", "8", "7", "6", "5"]])
+        self.assertEqual(self.results_table(), table)
+        self.choose("kind", "counts")
+
     def test_99_no_request_but_the_page(self):
         self.collect_requests()
         page = ARGUMENTS.page.resolve().as_uri()

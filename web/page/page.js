@@ -22,12 +22,15 @@
   const settingKeys = ['correction', 'confidence', 'interval', 'scale', 'png-kind', 'png-cm', 'png-dpi', 'png-pixels'];
   const yesNoPictures = ['Distributions', 'ROC space', 'Predictive values', '1,000 people'];
   const designPictures = ['Psychometric functions'];
+  const ratingPictures = ['ROC curve', 'zROC'];
+  const startingRatings = 5;
   const storageKey = 'varnelle.settings';
 
   let library = null;
   let yesNoAbout = '';
   let answer = null;
   let chosenPicture = 0; // of yes–no's pictures; a design has one
+  let chosenRatingPicture = 0;
   let tabsFor = null; // the mode the picture tabs are made for
   const timings = { ready: null, updates: [] };
   window.varnelleTimings = timings;
@@ -40,12 +43,78 @@
     return $('design').value !== 'yes-no';
   }
 
+  function isRatings() {
+    return !isDesign() && $('kind').value === 'ratings';
+  }
+
+  function mode() {
+    return isDesign() ? 'design' : isRatings() ? 'ratings' : 'yes-no';
+  }
+
   function pictureTitles() {
-    return isDesign() ? designPictures : yesNoPictures;
+    return { design: designPictures, ratings: ratingPictures, 'yes-no': yesNoPictures }[mode()];
   }
 
   function shownPicture() {
-    return isDesign() ? 0 : chosenPicture;
+    return { design: 0, ratings: chosenRatingPicture, 'yes-no': chosenPicture }[mode()];
+  }
+
+  // --- the rating table ----------------------------------------------------
+
+  function ratingBoxes(row) {
+    return [...$('ratings-table').tBodies[0].rows].map(each => each.cells[row === 'signal' ? 1 : 2].firstChild);
+  }
+
+  function ratingTexts(row) {
+    return ratingBoxes(row).map(box => box.value);
+  }
+
+  function addRating(signal = '', noise = '') {
+    const body = $('ratings-table').tBodies[0];
+    const at = body.rows.length;
+    const row = body.insertRow();
+    const name = document.createElement('th');
+    name.scope = 'row';
+    name.id = 'rating-' + at;
+    name.textContent = String(at + 1);
+    row.append(name);
+    for (const [kind, text, heading] of [['signal', signal, 'Signal trials'], ['noise', noise, 'Noise trials']]) {
+      const box = document.createElement('input');
+      box.id = `${kind}-${at}`;
+      box.inputMode = 'numeric';
+      box.spellcheck = false;
+      box.value = text;
+      box.setAttribute('aria-label', `${heading}, rating ${at + 1}`);
+      row.insertCell().append(box);
+    }
+    $('remove-rating').disabled = body.rows.length <= 2;
+  }
+
+  function setRatings(signal, noise) {
+    $('ratings-table').tBodies[0].textContent = '';
+    const count = Math.max(signal.length, noise.length) || startingRatings;
+    for (let i = 0; i < Math.max(count, 2); ++i) addRating(signal[i] || '', noise[i] || '');
+  }
+
+  // Columns pasted from a spreadsheet fill down from the box pasted into,
+  // the signal column then the noise column, with ratings added as needed.
+  function pasteRatings(event) {
+    const box = event.target;
+    const text = event.clipboardData && event.clipboardData.getData('text/plain');
+    if (!box.id || !text || !/[\t\n]/.test(text.trim())) return;
+    event.preventDefault();
+    const [kind, at] = box.id.split('-');
+    const lines = text.replace(/\r/g, '').replace(/\n$/, '').split('\n').map(line => line.split('\t'));
+    const body = $('ratings-table').tBodies[0];
+    lines.forEach((cells, i) => {
+      const row = Number(at) + i;
+      while (body.rows.length <= row) addRating();
+      cells.forEach((cell, j) => {
+        const column = (kind === 'signal' ? 1 : 2) + j;
+        if (column <= 2) body.rows[row].cells[column].firstChild.value = cell.trim();
+      });
+    });
+    update();
   }
 
   // The entries a design shows: m-AFC's alternatives, same–different's model and counts.
@@ -56,7 +125,7 @@
   }
 
   function currentEntries() {
-    const entries = { picture: chosenPicture };
+    const entries = { picture: shownPicture(), signal: ratingTexts('signal'), noise: ratingTexts('noise') };
     for (const key of textEntries.concat(choiceEntries)) entries[key] = $(key).value;
     return entries;
   }
@@ -74,6 +143,11 @@
       return '#' + params.toString();
     }
     params.set('kind', $('kind').value);
+    if (isRatings()) {
+      for (const row of ['signal', 'noise']) for (const text of ratingTexts(row)) params.append(row, text);
+      params.set('confidence', $('confidence').value);
+      return '#' + params.toString();
+    }
     for (const key of kindEntries[$('kind').value]) {
       if ($(key).value !== '') params.set(addressName(key), $(key).value);
     }
@@ -109,6 +183,13 @@
       }
     }
     if (!params.has('kind') && kindEntries.rates.some(key => params.has(addressName(key)))) $('kind').value = 'rates';
+    if (params.has('signal') || params.has('noise')) {
+      if (!params.has('kind')) $('kind').value = 'ratings';
+      setRatings(params.getAll('signal'), params.getAll('noise'));
+      any = true;
+    } else if (givesData) {
+      setRatings([], []);
+    }
     return any;
   }
 
@@ -148,6 +229,20 @@
       }
     }
     for (const key of ['baseRate', 'confidence', 'correct']) $(key + '-read').textContent = answer.readAs[key] || '';
+    const cellProblems = $('ratings-problem');
+    cellProblems.textContent = '';
+    for (const row of ['signal', 'noise']) {
+      ratingBoxes(row).forEach((box, i) => {
+        const problem = isRatings() ? answer.problems[`${row}-${i}`] : null;
+        if (problem && !problem.missing) box.setAttribute('aria-invalid', 'true');
+        else box.removeAttribute('aria-invalid');
+        if (problem && !problem.missing) {
+          const item = document.createElement('li');
+          item.textContent = problem.message;
+          cellProblems.append(item);
+        }
+      });
+    }
     $('prompt').textContent = answer.prompt;
   }
 
@@ -163,6 +258,7 @@
   }
 
   function showTables() {
+    $('results-table').caption.textContent = isRatings() ? 'ROC results' : 'Results';
     $('interval-header').textContent = answer.intervalHeader;
     const body = $('results-table').tBodies[0];
     const names = answer.results.map(measure => measure.name).join('\n');
@@ -209,6 +305,7 @@
         cells[3].removeAttribute('title');
       }
     });
+    if (answer.fits) showFits();
     if (!answer.rates) {
       showNotes();
       return;
@@ -231,6 +328,24 @@
         rate.corrected && !rate.corrected[1] ? 'Absent until the correction can be applied.' : '');
     });
     showNotes();
+  }
+
+  function showFits() {
+    const body = $('fits-table').tBodies[0];
+    body.textContent = '';
+    for (const fit of answer.fits) {
+      const row = body.insertRow();
+      const name = document.createElement('th');
+      name.scope = 'row';
+      name.textContent = fit.name;
+      row.append(name);
+      row.insertCell().textContent = fit.criteria;
+      for (const [i, value] of [fit.g2, [fit.df, ''], fit.p].entries()) {
+        const cell = row.insertCell();
+        cell.className = 'number';
+        setCell(cell, value, i === 2 && value[0] === '—' && fit.df !== '—' ? 'No p at 0 degrees of freedom.' : '');
+      }
+    }
   }
 
   function showNotes() {
@@ -275,11 +390,16 @@
 
   function showKind() {
     const design = isDesign();
-    document.documentElement.dataset.mode = design ? 'design' : 'yes-no';
+    document.documentElement.dataset.mode = mode();
     const rates = $('kind').value === 'rates';
     $('counts').hidden = design || rates;
     $('rates').hidden = design || !rates;
     $('design-case').hidden = !design;
+    $('ratings').hidden = design || $('kind').value !== 'ratings';
+    if (!design && $('kind').value === 'ratings') {
+      $('counts').hidden = true;
+      $('rates').hidden = true;
+    }
     if (design) {
       const shown = designEntryKeys();
       $('alternatives-box').hidden = !shown.includes('alternatives');
@@ -291,13 +411,14 @@
     } else {
       $('design-about').textContent = yesNoAbout;
     }
-    const mode = design ? 'design' : 'yes-no';
-    if (tabsFor !== mode) makeTabs();
+    if (tabsFor !== mode()) makeTabs();
   }
 
   function update(event) {
     showKind();
-    answer = JSON.parse(isDesign() ? library.analyseDesign(currentEntries()) : library.analyseYesNo(currentEntries()));
+    const analyse = { design: library.analyseDesign, ratings: library.analyseRatingTable,
+      'yes-no': library.analyseYesNo }[mode()];
+    answer = JSON.parse(analyse(currentEntries()));
     showProblems();
     showTables();
     showPicture();
@@ -318,7 +439,8 @@
   // --- pictures' tabs ----------------------------------------------------
 
   function choosePicture(i, focus) {
-    if (!isDesign()) chosenPicture = i;
+    if (mode() === 'yes-no') chosenPicture = i;
+    else if (isRatings()) chosenRatingPicture = i;
     const tabs = $('picture-tabs').children;
     for (let j = 0; j < tabs.length; ++j) {
       const chosen = j === i;
@@ -333,7 +455,7 @@
 
   // The tabs of the mode on show: yes–no's four pictures, or a design's one.
   function makeTabs() {
-    tabsFor = isDesign() ? 'design' : 'yes-no';
+    tabsFor = mode();
     const tabs = $('picture-tabs');
     const panels = $('picture-panels');
     const titles = pictureTitles();
@@ -442,7 +564,7 @@
     const rows = tableRows();
     const tsv = rows.map(cells => cells.map(text => text.replace(/[\t\n]/g, ' ')).join('\t')).join('\n') + '\n';
     const escape = text => text.replace(/[&<>]/g, c => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;' })[c]);
-    const table = '<table><caption>Results</caption>' + rows.map((cells, i) => '<tr>' + cells.map(text =>
+    const table = `<table><caption>${escape($('results-table').caption.textContent)}</caption>` + rows.map((cells, i) => '<tr>' + cells.map(text =>
       i === 0 ? `<th>${escape(text)}</th>` : `<td>${escape(text)}</td>`).join('') + '</tr>').join('') + '</table>';
     const put = event => {
       event.clipboardData.setData('text/plain', html ? table : tsv);
@@ -560,8 +682,9 @@
     const names = { csv: ['varnelle-results.csv', 'text/csv'], json: ['varnelle-results.json', 'application/json'],
       text: ['varnelle-results.txt', 'text/plain'] };
     const [name, type] = names[format];
-    const text = isDesign() ? library.exportDesign(currentEntries(), format)
-      : library.exportYesNo(currentEntries(), format);
+    const exporter = { design: library.exportDesign, ratings: library.exportRatingTable,
+      'yes-no': library.exportYesNo }[mode()];
+    const text = exporter(currentEntries(), format);
     if (!text) {
       say('export-status', 'There are no results to export: mend the marked entries first.');
       return;
@@ -582,9 +705,22 @@
       option.textContent = design.listName;
       $('design').append(option);
     }
+    setRatings([], []);
     readSettings();
     readAddress();
     makeHelp();
+    $('ratings-table').addEventListener('paste', pasteRatings);
+    $('add-rating').addEventListener('click', () => {
+      addRating();
+      update();
+      $('signal-' + ($('ratings-table').tBodies[0].rows.length - 1)).focus();
+    });
+    $('remove-rating').addEventListener('click', () => {
+      const body = $('ratings-table').tBodies[0];
+      if (body.rows.length > 2) body.deleteRow(body.rows.length - 1);
+      $('remove-rating').disabled = body.rows.length <= 2;
+      update();
+    });
     $('entries').addEventListener('input', update);
     // A choice in a list fires "input" too, which has already updated the page.
     $('entries').addEventListener('change', writeSettings);
