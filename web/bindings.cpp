@@ -573,9 +573,10 @@ std::string analyseRatingTable(const emscripten::val& given)
     if (!entries.confidence.readAs.empty())
         member(json, "confidence", entries.confidence.readAs);
     json.endObject();
-    member(json, "prompt", result ? std::string()
-                                  : "Type how often each rating was given on signal and on noise trials; every "
-                                    "measure follows as you type.");
+    member(json, "prompt",
+        result ? std::string()
+               : "Type how often each rating was given on signal and on noise trials; every "
+                 "measure follows as you type.");
     const bool intervals = result && !entries.confidence.problem;
     member(json, "intervalHeader",
         intervalHeader(intervals ? std::optional(entries.confidence.value.value_or(0.95)) : std::nullopt));

@@ -24,8 +24,8 @@ struct Look {
     const char* dash;
 };
 // A colour and a dash each, so that no two curves look alike in print.
-const Look looks[] = {{"blue", "solid"}, {"green", "dash"}, {"orange", "dot"}, {"skyBlue", "dashDot"},
-    {"grey", "dash"}, {"blue", "dot"}, {"green", "dashDot"}, {"orange", "solid"}};
+const Look looks[] = {{"blue", "solid"}, {"green", "dash"}, {"orange", "dot"}, {"skyBlue", "dashDot"}, {"grey", "dash"},
+    {"blue", "dot"}, {"green", "dashDot"}, {"orange", "solid"}};
 
 std::string places(double value)
 {
@@ -118,7 +118,8 @@ Picture designPicture(const analysis::DesignEntryAnalysis& entries)
         layer.look = looks[i % std::size(looks)].dash;
         for (int at = 0; at < samples; ++at) {
             const double dPrime = top * at / (samples - 1);
-            layer.points.push_back({dPrime, proportionCorrect(design, model, entries.alternatives.value_or(2), dPrime)});
+            layer.points.push_back(
+                {dPrime, proportionCorrect(design, model, entries.alternatives.value_or(2), dPrime)});
         }
         drawn.push_back(layer.name);
         if (i == chosenAt)
@@ -164,8 +165,8 @@ Picture designPicture(const analysis::DesignEntryAnalysis& entries)
     if (result->dPrimeCi) {
         const double low = std::max(0.0, result->dPrimeCi->low); // d′ is never below 0: the note says so
         const double high = result->dPrimeCi->high;
-        Layer stretch{shortest(result->options.confidence * 100) + " % interval of d′", "line", "vermillion", "solid",
-            {}, {}};
+        Layer stretch{
+            shortest(result->options.confidence * 100) + " % interval of d′", "line", "vermillion", "solid", {}, {}};
         const int alternatives = result->alternatives.value_or(2);
         for (int at = 0; at < samples; ++at) {
             const double x = low + (high - low) * at / (samples - 1);
@@ -173,8 +174,8 @@ Picture designPicture(const analysis::DesignEntryAnalysis& entries)
                 {x, sameDifferent ? height : proportionCorrect(result->design, result->model, alternatives, x)});
         }
         picture.layers.push_back(std::move(stretch));
-        caption += ", " + shortest(result->options.confidence * 100) + " % interval " +
-            places(result->dPrimeCi->low) + " to " + places(high);
+        caption += ", " + shortest(result->options.confidence * 100) + " % interval " + places(result->dPrimeCi->low) +
+            " to " + places(high);
     }
     picture.layers.push_back({moved ? "corrected" : "observed", "points", moved ? "orange" : "vermillion",
         moved ? "square" : "circle", {{dPrime, height}}, {}});

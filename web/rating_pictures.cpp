@@ -66,20 +66,17 @@ Picture rocCurve(const analysis::RatingAnalysis& analysis)
     picture.layers.push_back({"empirical ROC", "line", "blue", "solid", empirical, {}});
     std::string caption = "AUC = " + places(analysis.empirical.auc);
     if (const auto& fit = analysis.unequalVariance) {
-        picture.layers.push_back(
-            {"unequal-variance fit", "line", "orange", "dash", binormalCurve(fit->a, fit->b), {}});
+        picture.layers.push_back({"unequal-variance fit", "line", "orange", "dash", binormalCurve(fit->a, fit->b), {}});
         caption += "; A_z = " + places(fit->az) + " (a = " + places(fit->a) + ", b = " + places(fit->b) + ")";
     }
     if (const auto& fit = analysis.equalVariance) {
-        picture.layers.push_back(
-            {"equal-variance fit", "line", "green", "dashDot", binormalCurve(fit->dPrime, 1), {}});
+        picture.layers.push_back({"equal-variance fit", "line", "green", "dashDot", binormalCurve(fit->dPrime, 1), {}});
         caption += "; d′ = " + places(fit->dPrime) + " (equal variance)";
     }
     picture.layers.push_back({"cut-off points", "points", "vermillion", "circle", points, {}});
     picture.caption = caption;
     picture.description = "The empirical ROC curve of the rating table through its " +
-        count(analysis.points.size(), "cut-off point", "cut-off points") + ", area " +
-        places(analysis.empirical.auc) +
+        count(analysis.points.size(), "cut-off point", "cut-off points") + ", area " + places(analysis.empirical.auc) +
         (analysis.unequalVariance
                 ? ", with the unequal-variance binormal fit (A_z " + places(analysis.unequalVariance->az) + ")"
                 : std::string()) +
@@ -108,7 +105,8 @@ Picture zRoc(const analysis::RatingAnalysis& analysis)
             ++withoutZ;
             continue;
         }
-        const analysis::PicturePoint z{analysis::normalQuantile(at.falseAlarmRate), analysis::normalQuantile(at.hitRate)};
+        const analysis::PicturePoint z{
+            analysis::normalQuantile(at.falseAlarmRate), analysis::normalQuantile(at.hitRate)};
         points.push_back(z);
         low = std::min({low, z.x, z.y});
         high = std::max({high, z.x, z.y});
@@ -122,8 +120,8 @@ Picture zRoc(const analysis::RatingAnalysis& analysis)
     std::string caption;
     const auto add = [&caption](const std::string& part) { caption += (caption.empty() ? "" : "; ") + part; };
     if (const auto& fit = analysis.unequalVariance) {
-        picture.layers.push_back({"unequal-variance fit (slope b = " + places(fit->b) + ")", "line", "orange",
-            "dash", line(fit->a, fit->b, low, high), {}});
+        picture.layers.push_back({"unequal-variance fit (slope b = " + places(fit->b) + ")", "line", "orange", "dash",
+            line(fit->a, fit->b, low, high), {}});
         add("z(H) = " + places(fit->a) + " + " + places(fit->b) + "·z(F)");
     }
     if (const auto& fit = analysis.equalVariance) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The one-file page in headless Chromium with the network switched off,
-driven by key presses and clicks: yes–no cases held against varnelle-cli,
-entries the library refuses, the address and the settings, every export read
+driven by key presses and clicks: yes–no cases, every design and rating
+tables held against varnelle-cli, entries the library refuses, the address and the settings, every export read
 back, axe-core's WCAG 2.1 A and AA rules, a 320-pixel window, a keyboard-only
 path, the printed page, and no request but the page itself.
   test_page.py --page build/web/varnelle.html --cli build/cli/varnelle-cli
