@@ -637,6 +637,55 @@ std::string exportRatingTable(const emscripten::val& given, const std::string& f
     return analysis::ratingExport(*entries.cells.table, *result, entries.confidence.value.value_or(0.95), chosen);
 }
 
+// --- batch files -----------------------------------------------------------
+
+// A batch file's bytes analysed as `varnelle-cli batch` analyses them, with
+// the page's correction, confidence and interval method (given.correction,
+// ...), format (given.format: "csv", "tsv" or "jsonl") and decimal mark
+// (given.decimalMark: "point" or "comma"; found from the cells without one). Calls progress(bytes
+// read, rows written) now and then. Gives {output: the file's bytes, rows}
+// or {problem}. Run in the page's worker, so that the page keeps answering.
+emscripten::val runTwoByTwoBatch(
+    const emscripten::val& bytes, const emscripten::val& given, const emscripten::val& progress)
+{
+    emscripten::val answer = emscripten::val::object();
+    std::string input(bytes["length"].as<std::size_t>(), '\0');
+    emscripten::val(emscripten::typed_memory_view(input.size(), reinterpret_cast<unsigned char*>(input.data())))
+        .call<void>("set", bytes);
+    const auto options = analysis::readOptions({textOf(given, "correction").value_or("none"),
+        textOf(given, "confidence").value_or("0.95"), textOf(given, "interval").value_or("wilson")});
+    if (const auto* problem = std::get_if<analysis::InputProblem>(&options)) {
+        answer.set("problem", problem->message);
+        return answer;
+    }
+    analysis::BatchSettings settings;
+    const std::string format = textOf(given, "format").value_or("csv");
+    settings.format = format == "jsonl" ? analysis::TableFormat::JsonLines
+        : format == "tsv"               ? analysis::TableFormat::Tsv
+                                        : analysis::TableFormat::Csv;
+    if (const auto mark = textOf(given, "decimalMark"))
+        settings.decimalMark = analysis::decimalMarkNamed(*mark);
+    analysis::TwoByTwoBatch kind(std::get<analysis::Options>(options), std::nullopt);
+    std::istringstream in(std::move(input));
+    std::ostringstream written;
+    const bool tells = progress.typeOf().as<std::string>() == "function";
+    const auto outcome =
+        analysis::runBatch(in, written, kind, settings, {}, [&](std::uint64_t read, std::uint64_t rows) {
+            if (tells)
+                progress(static_cast<double>(read), static_cast<double>(rows));
+        });
+    if (const auto* problem = std::get_if<std::string>(&outcome)) {
+        answer.set("problem", *problem);
+        return answer;
+    }
+    const std::string output = written.str();
+    answer.set("output",
+        emscripten::val::global("Uint8Array")
+            .new_(emscripten::typed_memory_view(output.size(), reinterpret_cast<const unsigned char*>(output.data()))));
+    answer.set("rows", static_cast<double>(std::get<analysis::BatchSummary>(outcome).rows));
+    return answer;
+}
+
 // The help page: each measure's definition and source.
 std::string measureHelp()
 {
@@ -670,5 +719,6 @@ EMSCRIPTEN_BINDINGS(varnelle)
     emscripten::function("analyseDesign", &varnelle::web::analyseDesign);
     emscripten::function("exportDesign", &varnelle::web::exportDesign);
     emscripten::function("analyseRatingTable", &varnelle::web::analyseRatingTable);
+    emscripten::function("runTwoByTwoBatch", &varnelle::web::runTwoByTwoBatch);
     emscripten::function("exportRatingTable", &varnelle::web::exportRatingTable);
 }

@@ -697,6 +697,101 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.results_table(), table)
         self.choose("kind", "counts")
 
+    def run_batch(self, path):
+        """Chooses a batch file as a person does, and waits for the page to finish with it."""
+        self.driver.execute_script("document.getElementById('batch-status').textContent = '';")
+        self.element("batch-file").send_keys(str(path))
+        WebDriverWait(self.driver, 60).until(
+            lambda d: d.execute_script("const t = document.getElementById('batch-status').textContent;"
+                                       "return t.startsWith('Saved') || t.includes('could not');"))
+        return self.text_of("batch-status")
+
+    def test_13_batch_files_give_varnelle_cli_batch_bytes(self):
+        self.open_page()
+        files = self.folder / "batch"
+        files.mkdir(exist_ok=True)
+        # A German spreadsheet's export (BOM, semicolons, decimal commas, a
+        # totals row), Excel's "Unicode text" (UTF-16 with a BOM, tabs) and
+        # a file of rates.
+        german = files / "teilnehmer.csv"
+        german.write_bytes("\ufeffTeilnehmer;hits;misses;false_alarms;correct_rejections\r\n"
+                           "A;12;3;4;11\r\nB;20;0;2;18\r\nC;1.200;300;150;1.350\r\nGesamt;1.232;303;156;1.379\r\n"
+                           .encode("utf-8"))
+        unicode_text = files / "unicode.txt"
+        unicode_text.write_bytes("\ufeffParticipant\tHits\tMisses\tFalse alarms\tCorrect rejections\r\n"
+                                 "p1\t9\t2\t1\t7\r\np2\t30\t10\t5\t55\r\n".encode("utf-16-le"))
+        rates = files / "rates.csv"
+        rates.write_text("hit_rate,false_alarm_rate,signal_trials,noise_trials\n0.8,0.1,50,60\n1,0,40,40\n0.95,0.3,,\n")
+        cases = [(german, "csv", "loglinear", "0.9", "exact", "comma"),
+                 (unicode_text, "tsv", "none", "0.95", "wilson", ""), (rates, "jsonl", "half", "0.99", "wilson", "")]
+        for path, format, correction, confidence, interval, decimal_mark in cases:
+            with self.subTest(file=path.name):
+                self.choose("correction", correction)
+                self.type_into("confidence", confidence)
+                self.choose("interval", interval)
+                self.choose("batch-format", format)
+                self.choose("batch-decimal-mark", decimal_mark)
+                mark = ["--decimal-mark", decimal_mark] if decimal_mark else []
+                status = self.run_batch(path)
+                self.assertTrue(status.startswith("Saved"), status)
+                name = f"{path.stem}-results.{format}"
+                saved = self.downloads / name
+                deadline = time.time() + 10
+                while not (saved.exists() and saved.stat().st_size) and time.time() < deadline:
+                    time.sleep(0.05)
+                time.sleep(0.2)
+                expected = cli("batch", str(path), "--quiet", "--format", format, "--correction", correction,
+                               "--confidence", confidence, "--interval", interval, *mark)
+                # Byte for byte where every number agrees; else each within the arithmetic test's bounds.
+                got = saved.read_bytes()
+                if got != expected:
+                    lines, wanted = got.decode().splitlines(), expected.decode().splitlines()
+                    self.assertEqual(len(lines), len(wanted), name)
+                    for line, want in zip(lines, wanted):
+                        if format == "jsonl":
+                            self.assertTrue(close(json.loads(line), json.loads(want)), f"{name}: {line}")
+                            continue
+                        separator = "\t" if format == "tsv" else ","
+                        for cell, wanted_cell in zip(line.split(separator), want.split(separator)):
+                            try:
+                                self.assertTrue(close(float(cell), float(wanted_cell)), f"{name}: {cell} {wanted_cell}")
+                            except ValueError:
+                                self.assertEqual(cell, wanted_cell, name)
+
+        # A number that reads two ways: the library's sentence, pointing to the list.
+        self.choose("batch-decimal-mark", "")
+        status = self.run_batch(german)
+        self.assertIn('"1.200" could be 1200', status)
+        self.assertIn("“Decimal mark”", status)
+
+        # A file without the columns: the library's sentence, and no file.
+        wrong = files / "wrong.csv"
+        wrong.write_text("name,score\nanna,3\n")
+        status = self.run_batch(wrong)
+        self.assertIn("could not be analysed", status)
+        self.assertFalse((self.downloads / "wrong-results.csv").exists())
+
+        # A long file shows its progress, the page answers keys meanwhile, and Cancel stops it.
+        long = files / "long.csv"
+        long.write_text("hits,misses,false_alarms,correct_rejections\n" + "45,5,10,40\n9,2,1,7\n" * 400000)
+        self.choose("batch-format", "csv")
+        self.element("batch-file").send_keys(str(long))
+        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script(
+            "return document.getElementById('batch-status').textContent.includes('rows so far');"))
+        self.assertTrue(self.element("batch-progress").is_displayed())
+        self.choose("design", "yes-no")
+        self.choose("kind", "counts")
+        self.type_into("hits", "45")
+        self.assertEqual(self.element("hits").get_attribute("value"), "45")
+        self.element("batch-cancel").click()
+        self.assertEqual(self.text_of("batch-status"), "Cancelled; no file was saved.")
+        self.assertFalse(self.element("batch-progress").is_displayed())
+        time.sleep(0.5)
+        self.assertFalse((self.downloads / "long-results.csv").exists())
+        self.choose("correction", "none")
+        self.type_into("confidence", "0.95")
+        self.choose("interval", "wilson")
+
     def test_99_no_request_but_the_page(self):
         self.collect_requests()
         page = ARGUMENTS.page.resolve().as_uri()

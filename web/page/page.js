@@ -19,7 +19,8 @@
   // What each design takes, from the library's catalogue.
   let designs = new Map();
   // Remembered between visits: settings, never data.
-  const settingKeys = ['correction', 'confidence', 'interval', 'scale', 'png-kind', 'png-cm', 'png-dpi', 'png-pixels'];
+  const settingKeys = ['correction', 'confidence', 'interval', 'scale', 'png-kind', 'png-cm', 'png-dpi', 'png-pixels',
+    'batch-format'];
   const yesNoPictures = ['Distributions', 'ROC space', 'Predictive values', '1,000 people'];
   const designPictures = ['Psychometric functions'];
   const ratingPictures = ['ROC curve', 'zROC'];
@@ -693,6 +694,96 @@
     say('export-status', `Saved ${name}.`);
   }
 
+  // --- batch files -------------------------------------------------------------
+
+  // The worker's own code: the same library, run off the page's thread, so
+  // that the page keeps answering keys while a long file is read.
+  function batchWorker() {
+    const ready = createVarnelle();
+    onmessage = async event => {
+      const library = await ready;
+      const { bytes, options } = event.data;
+      const answer = library.runTwoByTwoBatch(new Uint8Array(bytes), options,
+        (read, rows) => postMessage({ type: 'progress', read, rows }));
+      if (answer.output) postMessage({ type: 'done', output: answer.output, rows: answer.rows }, [answer.output.buffer]);
+      else postMessage({ type: 'done', problem: answer.problem });
+    };
+  }
+
+  let worker = null;
+
+  function stopBatch(message) {
+    if (worker) worker.terminate();
+    worker = null;
+    $('batch-progress').hidden = true;
+    $('batch-cancel').hidden = true;
+    say('batch-status', message);
+  }
+
+  function resultName(name, format) {
+    const stem = name.replace(/\.(csv|tsv|txt)$/i, '');
+    return `${stem}-results.${format === 'jsonl' ? 'jsonl' : format}`;
+  }
+
+  async function runBatchFile(file) {
+    if (!file) return;
+    stopBatch('');
+    const format = $('batch-format').value;
+    const bytes = await file.arrayBuffer();
+    const source = document.getElementById('varnelle-module').textContent + `\n(${batchWorker.toString()})();`;
+    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    worker = new Worker(url);
+    URL.revokeObjectURL(url);
+    const progress = $('batch-progress');
+    progress.max = Math.max(bytes.byteLength, 1);
+    progress.value = 0;
+    progress.hidden = false;
+    $('batch-cancel').hidden = false;
+    say('batch-status', `Reading ${file.name}…`);
+    worker.onmessage = event => {
+      const message = event.data;
+      if (message.type === 'progress') {
+        progress.value = message.read;
+        say('batch-status', `Reading ${file.name}: ${message.rows.toLocaleString('en-GB')} rows so far.`);
+        return;
+      }
+      if (message.problem) {
+        // The command line's option is the page's list.
+        const choose = message.problem.includes('--decimal-mark') ? ' Choose it under “Decimal mark” and the file again.' : '';
+        stopBatch(`${file.name} could not be analysed: ${message.problem}${choose}`);
+        return;
+      }
+      const name = resultName(file.name, format);
+      const type = { csv: 'text/csv', tsv: 'text/tab-separated-values', jsonl: 'application/x-ndjson' }[format];
+      download(name, type, message.output);
+      stopBatch(`Saved ${name}: ${message.rows.toLocaleString('en-GB')} rows.`);
+    };
+    worker.onerror = event => stopBatch(`${file.name} could not be analysed: ${event.message}`);
+    worker.postMessage({ bytes, options: { correction: $('correction').value, confidence: $('confidence').value,
+      interval: $('interval').value, format, decimalMark: $('batch-decimal-mark').value } }, [bytes]);
+  }
+
+  function makeBatch() {
+    const input = $('batch-file');
+    input.addEventListener('change', () => {
+      runBatchFile(input.files[0]);
+      input.value = ''; // the same file chosen again runs again
+    });
+    $('batch-cancel').addEventListener('click', () => stopBatch('Cancelled; no file was saved.'));
+    $('batch-format').addEventListener('change', writeSettings);
+    const drop = $('batch-drop');
+    drop.addEventListener('dragover', event => {
+      event.preventDefault();
+      drop.classList.add('over');
+    });
+    drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+    drop.addEventListener('drop', event => {
+      event.preventDefault();
+      drop.classList.remove('over');
+      if (event.dataTransfer.files.length) runBatchFile(event.dataTransfer.files[0]);
+    });
+  }
+
   // --- start -----------------------------------------------------------------
 
   async function start() {
@@ -710,6 +801,7 @@
     readAddress();
     makeHelp();
     $('ratings-table').addEventListener('paste', pasteRatings);
+    makeBatch();
     $('add-rating').addEventListener('click', () => {
       addRating();
       update();
