@@ -1,13 +1,22 @@
 #!/usr/bin/env python3
 """The page's figures in headless Chromium: its size, opening to the first
-result, and a keystroke to the updated table and picture (the page records
-each keystroke's time from the key's event to the frame that shows it)."""
+result, a keystroke to the updated table and picture (the page records
+each keystroke's time from the key's event to the frame that shows it), and
+a 1,000,000-row batch file written beside varnelle-cli batch, with the
+browser's and the command's peak memory.
+  web_page.py PAGE [RUNS] [VARNELLE_CLI]"""
 
+import os
 import pathlib
+import random
+import resource
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -24,6 +33,74 @@ def browser(profile):
                  "--window-size=1280,1000"):
         options.add_argument(flag)
     return webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"), options=options)
+
+
+def browser_memory(profile):
+    """The resident memory of every process of the browser started with this profile, in bytes."""
+    total = 0
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            command = (entry / "cmdline").read_bytes()
+            if b"chrom" not in command:
+                continue
+            status = (entry / "status").read_text()
+        except OSError:
+            continue
+        if str(profile).encode() in command or b"--type=" in command:
+            for line in status.splitlines():
+                if line.startswith("VmRSS:"):
+                    total += int(line.split()[1]) * 1024
+    return total
+
+
+def batch_figures(driver, cli, profile):
+    rows = 1_000_000
+    folder = profile / "batch"
+    folder.mkdir()
+    path = folder / "million.csv"
+    generator = random.Random(1)
+    with path.open("w") as out:
+        out.write("hits,misses,false_alarms,correct_rejections\n")
+        for _ in range(rows):
+            out.write(f"{generator.randint(0, 60)},{generator.randint(0, 20)},{generator.randint(0, 20)},"
+                      f"{generator.randint(0, 60)}\n")
+    began = time.perf_counter()
+    subprocess.run([str(cli), "batch", str(path), "--quiet", "-o", str(folder / "native.csv")], check=True)
+    native = time.perf_counter() - began
+    native_memory = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss * 1024
+
+    driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(folder)})
+    baseline = browser_memory(profile)
+    peak = [baseline]
+    running = threading.Event()
+    running.set()
+
+    def watch():
+        while running.is_set():
+            peak[0] = max(peak[0], browser_memory(profile))
+            time.sleep(0.05)
+
+    watcher = threading.Thread(target=watch)
+    watcher.start()
+    began = time.perf_counter()
+    driver.find_element(By.ID, "batch-file").send_keys(str(path))
+    WebDriverWait(driver, 600, poll_frequency=0.05).until(lambda d: d.execute_script(
+        "return document.getElementById('batch-status').textContent.startsWith('Saved');"))
+    page = time.perf_counter() - began
+    running.clear()
+    watcher.join()
+    written = folder / "million-results.csv"
+    deadline = time.time() + 60
+    while not written.exists() and time.time() < deadline:
+        time.sleep(0.1)
+    same = written.exists() and written.stat().st_size == (folder / "native.csv").stat().st_size
+    print(f"A 1,000,000-row batch file written: {page:.2f} s in the page, {native:.2f} s by varnelle-cli batch "
+          f"({page / native:.1f} ×; goal at most 3 ×); the results {'the same size' if same else 'NOT the same size'}"
+          f" ({(folder / 'native.csv').stat().st_size:,} bytes)")
+    print(f"Peak memory: the browser {peak[0] / 2**20:.0f} MiB ({(peak[0] - baseline) / 2**20:.0f} MiB above the "
+          f"page at rest), varnelle-cli batch {native_memory / 2**20:.0f} MiB")
 
 
 def main():
@@ -61,12 +138,11 @@ def main():
             print(f"Keystroke to the updated table and picture: median {statistics.median(times):.1f} ms, "
                   f"90th percentile {statistics.quantiles(times, n=10)[-1]:.1f} ms, slowest {max(times):.1f} ms "
                   f"over {len(times)} keystrokes (goal: median at most 30 ms)")
+            if len(sys.argv) > 3:
+                batch_figures(driver, pathlib.Path(sys.argv[3]), pathlib.Path(profile))
         finally:
             driver.quit()
-    # The scores and batch files' figures (a 1,000,000-row scores file analysed,
-    # a 1,000,000-row batch file written, with peak memory) come with the
-    # page's scores and batch modes, measured here beside these.
-    print("A 1,000,000-row scores file and batch file: not measured; the page has no scores or batch mode yet.")
+    print("A 1,000,000-row scores file: not measured; the page has no scores files yet.")
 
 
 if __name__ == "__main__":

@@ -1,11 +1,8 @@
 #include "workbench/graded/scores_source.h"
 
-#include "analysis/files/csv_reader.h"
-#include "analysis/files/file_numbers.h"
 #include "analysis/files/header_binding.h"
 #include "analysis/numbers/number_format.h"
-#include "analysis/numbers/number_reading.h"
-#include "analysis/roc/truth_values.h"
+#include "analysis/roc/score_file_preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,74 +25,9 @@ namespace varnelle::workbench {
 
 namespace {
 
-constexpr int sampleRows = 2000;
-
 QString grouped(std::uint64_t value)
 {
     return QString::fromStdString(analysis::groupedNumber(value));
-}
-
-bool isTruthWord(const QString& value)
-{
-    static const QStringList words{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1.0"),
-        QStringLiteral("0.0"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("yes"),
-        QStringLiteral("no")};
-    return words.contains(value.trimmed(), Qt::CaseInsensitive);
-}
-
-bool isNumber(const QString& value)
-{
-    // Each cell by its own marks: a number that reads two ways is not counted.
-    return std::holds_alternative<double>(
-        analysis::readNumberText(value.toStdString(), {analysis::DecimalMark::FromCell, false}));
-}
-
-// The column most likely to hold the truth: by its name, or else the first
-// that holds only truth values.
-int likelyTruth(const QStringList& names, const std::vector<std::vector<QString>>& sample)
-{
-    static const QStringList known{QStringLiteral("truth"), QStringLiteral("outcome"), QStringLiteral("label"),
-        QStringLiteral("class"), QStringLiteral("status"), QStringLiteral("disease"), QStringLiteral("diagnosis"),
-        QStringLiteral("condition"), QStringLiteral("target"), QStringLiteral("y"), QStringLiteral("gold"),
-        QStringLiteral("reference"), QStringLiteral("actual"), QStringLiteral("response")};
-    for (const QString& name : known)
-        for (int column = 0; column < names.size(); ++column)
-            if (QString::fromStdString(analysis::foldedHeaderName(names[column].toStdString())) == name)
-                return column;
-    for (int column = 0; column < names.size(); ++column) {
-        const auto& values = sample[static_cast<std::size_t>(column)];
-        if (!values.empty() && std::all_of(values.begin(), values.end(), [](const QString& v) {
-                return analysis::isEmptyCell(v.toStdString()) || isTruthWord(v);
-            }))
-            return column;
-    }
-    return 0;
-}
-
-// A column that numbers the rows or the people rather than scoring them.
-bool numbersRows(const QString& name, const std::vector<QString>& values)
-{
-    static const QStringList names{QStringLiteral("id"), QStringLiteral("index"), QStringLiteral("row"),
-        QStringLiteral("case"), QStringLiteral("patient"), QStringLiteral("subject"), QStringLiteral("participant")};
-    if (name.isEmpty() || names.contains(QString::fromStdString(analysis::foldedHeaderName(name.toStdString()))))
-        return true;
-    std::optional<qlonglong> last;
-    for (const QString& value : values) {
-        bool whole = false;
-        const qlonglong number = value.trimmed().toLongLong(&whole);
-        if (!whole || (last && number <= *last))
-            return false;
-        last = number;
-    }
-    return values.size() > 2;
-}
-
-bool numeric(const std::vector<QString>& values)
-{
-    int numbers = 0;
-    for (const QString& value : values)
-        numbers += isNumber(value) ? 1 : 0;
-    return numbers * 2 > static_cast<int>(values.size());
 }
 
 } // namespace
@@ -262,49 +194,20 @@ bool ScoresSource::open(const QString& path, QString* problem)
     std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
     if (!in)
         return fail(tr("%1 cannot be opened.").arg(name));
-    analysis::CsvReader reader(in, 1 << 20, 0);
-    // The header is the first line of two columns or more: a title line above it is passed over.
-    const auto found = analysis::findHeaderLine(reader, [](const std::vector<std::string>& fields) {
-        return analysis::HeaderCandidate{fields.size() >= 2, std::nullopt};
-    });
-    if (const auto* problem = std::get_if<std::string>(&found)) {
-        if (*problem == "The header names none of the inputs.")
-            return fail(tr("%1 has a single column; it needs a truth column and a column of scores, separated by "
-                           "commas, semicolons or tabs.")
-                            .arg(name));
-        if (problem->rfind("The file is empty", 0) == 0)
-            return fail(tr("%1 is empty; it needs a header row naming its columns.").arg(name));
-        return fail(tr("%1: %2").arg(name, QString::fromStdString(*problem)));
-    }
-    analysis::CsvRecord record = std::get<analysis::HeaderLine>(found).record;
+    const auto previewed = analysis::previewScoreFile(in, name.toStdString());
+    if (const auto* why = std::get_if<std::string>(&previewed))
+        return fail(QString::fromStdString(*why));
+    analysis::ScoreFilePreview preview = std::get<analysis::ScoreFilePreview>(previewed);
     QStringList names;
-    for (const std::string& field : record.fields)
-        names << QString::fromStdString(field).trimmed();
-    if (names.size() < 2)
-        return fail(tr("%1 has a single column; it needs a truth column and a column of scores, separated by "
-                       "commas, semicolons or tabs.")
-                        .arg(name));
-    std::vector<std::vector<QString>> sample(static_cast<std::size_t>(names.size()));
-    for (int row = 0; row < sampleRows && reader.next(record); ++row)
-        if (record.problem.empty())
-            for (std::size_t column = 0; column < sample.size() && column < record.fields.size(); ++column)
-                sample[column].push_back(QString::fromStdString(record.fields[column]));
+    for (const std::string& column : preview.columns)
+        names << QString::fromStdString(column);
 
     path_ = path;
-    sample_ = std::move(sample);
-    style_ = {analysis::DecimalMark::FromCell, false};
+    sample_ = std::move(preview.sample);
     file_->setText(name);
     file_->setToolTip(QFileInfo(path).absoluteFilePath());
-    const int truth = likelyTruth(names, sample_);
-    int score = -1;
-    // Not a row number, as pandas and R write first, nor a patient's.
-    for (int column = 0; column < names.size() && score < 0; ++column) {
-        const auto& values = sample_[static_cast<std::size_t>(column)];
-        if (column != truth && numeric(values) && !numbersRows(names[column], values))
-            score = column;
-    }
-    if (score < 0)
-        score = truth == 0 ? 1 : 0;
+    const int truth = static_cast<int>(preview.truth);
+    const int score = static_cast<int>(preview.score);
     {
         const QSignalBlocker quietTruth(truth_);
         const QSignalBlocker quietScore(score_);
@@ -344,23 +247,16 @@ void ScoresSource::fillTruthValues()
     const int column = truth_->currentIndex();
     if (column < 0 || column >= static_cast<int>(sample_.size()))
         return;
-    // The library's reading of the values, so that the window offers what the command line asks for.
-    analysis::TruthColumn truths({}, style_);
-    for (const QString& value : sample_[static_cast<std::size_t>(column)])
-        if (!analysis::isEmptyCell(value.toStdString()))
-            truths.read(value.toStdString());
-    for (const analysis::TruthValue& value : analysis::inListOrder(truths.values())) {
-        const QString text = QString::fromStdString(value.text);
+    const analysis::TruthChoices choices = analysis::truthChoices(sample_[static_cast<std::size_t>(column)]);
+    for (const std::string& value : choices.values) {
+        const QString text = QString::fromStdString(value);
         positive_->addItem(text, text);
         negative_->addItem(text, text);
     }
-    // Only a value that plainly means the condition is chosen for the user:
-    // never one by its place in the file, which may as well be the other class.
-    if (!truths.conventional())
-        if (const auto word = truths.conditionWord()) {
-            positive_->setCurrentIndex(positive_->findData(QString::fromStdString(*word)));
-            negative_->setEnabled(true);
-        }
+    if (choices.conditionValue) {
+        positive_->setCurrentIndex(positive_->findData(QString::fromStdString(*choices.conditionValue)));
+        negative_->setEnabled(true);
+    }
 }
 
 bool ScoresSource::lowerIsPositive(int score) const

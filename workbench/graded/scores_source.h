@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -79,8 +80,7 @@ private:
 
     QString path_;
     double confidence_ = 0.95;
-    std::vector<std::vector<QString>> sample_; // the first rows, by column
-    analysis::NumberStyle style_; // of the file's numbers, as the library reads its truth values
+    std::vector<std::vector<std::string>> sample_; // the first rows, by column
     ScoreLoader* loader_ = nullptr;
     std::shared_ptr<const LoadedScores> scores_;
     QString problem_;
