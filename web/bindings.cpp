@@ -9,12 +9,17 @@
 #include "analysis/roc/rating_entries.h"
 #include "analysis/roc/rating_exports.h"
 #include "analysis/roc/roc_measures.h"
+#include "analysis/roc/score_analysis.h"
+#include "analysis/roc/score_exports.h"
+#include "analysis/roc/score_file_preview.h"
 
 #include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_exports.h"
 
 #include "analysis/files/batch.h"
+#include "analysis/files/header_binding.h"
 #include "analysis/files/json_writer.h"
+#include "analysis/numbers/number_format.h"
 #include "analysis/numbers/report_text.h"
 #include "analysis/two_by_two/entry_analysis.h"
 #include "analysis/two_by_two/picture_series.h"
@@ -25,6 +30,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -686,6 +692,255 @@ emscripten::val runTwoByTwoBatch(
     return answer;
 }
 
+// --- scores files ----------------------------------------------------------
+
+std::string bytesOf(const emscripten::val& bytes)
+{
+    std::string text(bytes["length"].as<std::size_t>(), '\0');
+    emscripten::val(emscripten::typed_memory_view(text.size(), reinterpret_cast<unsigned char*>(text.data())))
+        .call<void>("set", bytes);
+    return text;
+}
+
+// A scores file's header and first rows: {problem}, or {columns, truth,
+// score, choices: per column {values, condition}} for the lists.
+std::string previewScores(const emscripten::val& bytes, const std::string& name)
+{
+    std::istringstream in(bytesOf(bytes));
+    const auto previewed = analysis::previewScoreFile(in, name);
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    if (const auto* problem = std::get_if<std::string>(&previewed)) {
+        member(json, "problem", *problem);
+        json.endObject();
+        return out;
+    }
+    const auto& preview = std::get<analysis::ScoreFilePreview>(previewed);
+    json.key("columns");
+    json.strings(preview.columns);
+    json.key("truth");
+    json.integer(static_cast<long long>(preview.truth));
+    json.key("score");
+    json.integer(static_cast<long long>(preview.score));
+    json.key("choices");
+    json.beginArray();
+    for (const auto& cells : preview.sample) {
+        const analysis::TruthChoices choices = analysis::truthChoices(cells);
+        json.beginObject();
+        json.key("values");
+        json.strings(choices.values);
+        json.key("condition");
+        if (choices.conditionValue)
+            json.string(*choices.conditionValue);
+        else
+            json.null();
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    return out;
+}
+
+// At most this many points of a curve are drawn; every threshold stays for the cut-off.
+constexpr std::size_t mostCurvePoints = 4000;
+
+emscripten::val float64Array(const std::vector<double>& values)
+{
+    return emscripten::val::global("Float64Array").new_(emscripten::typed_memory_view(values.size(), values.data()));
+}
+
+std::string percentOf(double proportion)
+{
+    return analysis::shortestText(proportion * 100);
+}
+
+void scoreTables(JsonWriter& json, const analysis::ScoreAnalysis& analysed)
+{
+    member(json, "intervalHeader", percentOf(analysed.confidence) + " % interval");
+    json.key("results");
+    json.beginArray();
+    const auto row = [&json](const std::string& name, const std::optional<double>& value,
+                         const std::optional<analysis::Interval>& interval, const std::optional<double>& se) {
+        json.beginObject();
+        member(json, "name", name);
+        const analysis::RocMeasureText* text = analysis::rocMeasureText(name);
+        member(json, "definition", text ? text->definition : "");
+        member(json, "source", text ? text->source : "");
+        member(json, "method", text ? text->intervalMethod : "");
+        cell(json, "value", value);
+        intervalCell(json, interval);
+        cell(json, "standardError", se);
+        json.endObject();
+    };
+    for (const analysis::ScoreColumnResult& column : analysed.columns)
+        row("AUC (empirical), " + column.column, column.auc.auc, column.auc.ci, column.auc.se);
+    if (const auto& paired = analysed.comparison) {
+        row("AUC difference, " + analysed.columns[0].column + " − " + analysed.columns[1].column, paired->difference,
+            paired->ci, paired->se);
+        row("AUC difference, z", paired->z, std::nullopt, std::nullopt);
+        row("AUC difference, p", paired->p, std::nullopt, std::nullopt);
+    }
+    json.endArray();
+
+    const auto& columns = analysed.columns;
+    const auto signOf = [](const analysis::ScoreColumnResult& column) {
+        return std::string(column.direction == analysis::ScoreDirection::LowerIsPositive ? "≤" : "≥");
+    };
+    // One direction goes in the heading; two, each in its row.
+    const bool oneDirection = std::all_of(columns.begin(), columns.end(),
+        [&](const analysis::ScoreColumnResult& column) { return column.direction == columns.front().direction; });
+    member(json, "cutoffHeading",
+        oneDirection && !columns.empty() ? "Best cut-off (score " + signOf(columns.front()) + ")" : "Best cut-off");
+    json.key("cutoffs");
+    json.beginArray();
+    for (const analysis::ScoreColumnResult& column : columns) {
+        json.beginObject();
+        member(json, "name",
+            oneDirection ? "best cut-off, " + column.column
+                         : "best cut-off, " + column.column + " (score " + signOf(column) + ")");
+        const auto& youden = column.youden; // none for an area of 0.5 or below
+        json.key("threshold");
+        json.beginArray();
+        json.string(youden ? analysis::shortestText(youden->cutoff.threshold) : std::string(analysis::absentMark));
+        json.string(youden ? analysis::shortestText(youden->cutoff.threshold) : std::string());
+        json.endArray();
+        cell(json, "sensitivity", youden ? std::optional(youden->sensitivity) : std::nullopt);
+        cell(json, "specificity", youden ? std::optional(youden->specificity) : std::nullopt);
+        cell(json, "youden", youden ? std::optional(youden->youdenJ) : std::nullopt);
+        json.endObject();
+    }
+    json.endArray();
+    json.key("notes");
+    json.strings(analysed.notes);
+}
+
+Picture scoresPicture(const analysis::ScoreAnalysis& analysed, const std::vector<analysis::PointSeries>& curves)
+{
+    Picture picture;
+    picture.title = "ROC curve";
+    picture.aspect = 1;
+    const auto ticks = [] {
+        std::vector<std::pair<double, std::string>> marks;
+        for (int fifth = 0; fifth <= 5; ++fifth)
+            marks.emplace_back(fifth / 5.0, analysis::shortestText(fifth / 5.0));
+        return marks;
+    };
+    picture.x = {0, 1, false, true, "1 − specificity", ticks()};
+    picture.y = {0, 1, false, true, "sensitivity", ticks()};
+    const auto& columns = analysed.columns;
+    picture.layers.push_back({"chance", "line", "grey", "dot", {{0, 0}, {1, 1}}, {}});
+    picture.layers.push_back({columns.front().column, "line", "blue", "solid", curves.front(), {}});
+    if (curves.size() > 1)
+        picture.layers.push_back({columns[1].column, "line", "orange", "dash", curves[1], {}});
+    const auto& best = columns.front().youden;
+    if (best)
+        picture.layers.push_back(
+            {"largest Youden's J", "points", "green", "diamond", {{1 - best->specificity, best->sensitivity}}, {}});
+    picture.caption = columns.front().column + ": AUC = " + tableNumber(columns.front().auc.auc);
+    if (best)
+        picture.caption +=
+            "; largest J = " + tableNumber(best->youdenJ) + " at " + analysis::shortestText(best->cutoff.threshold);
+    if (columns.size() > 1)
+        picture.caption += "; " + columns[1].column + ": AUC = " + tableNumber(columns[1].auc.auc);
+    picture.description = "The empirical ROC curve of " + columns.front().column + ", area " +
+        tableNumber(columns.front().auc.auc) +
+        (best ? ", with the threshold of largest Youden's J at sensitivity " + tableNumber(best->sensitivity) +
+                    " and specificity " + tableNumber(best->specificity)
+              : std::string()) +
+        ". The diagonal is chance.";
+    return picture;
+}
+
+// A scores file read whole with the columns, truth coding and directions
+// chosen (given.truth, given.scores, given.directions: "lower" or "higher"
+// each, given.positive, given.negatives, given.confidence): {problem}, or
+// {tables: JSON of the tables, notes, picture and exports; thresholds,
+// truePositives, falsePositives: every threshold of the first score,
+// strictest first; positives, negatives, youden: the index of its best}.
+emscripten::val readScores(const emscripten::val& bytes, const emscripten::val& given)
+{
+    emscripten::val answer = emscripten::val::object();
+    analysis::ScoreFileSettings settings;
+    settings.truth = textOf(given, "truth").value_or("");
+    settings.scores = textsOf(given, "scores");
+    for (const std::string& direction : textsOf(given, "directions"))
+        settings.directions.push_back(direction == "lower" ? analysis::ScoreDirection::LowerIsPositive
+                                                           : analysis::ScoreDirection::HigherIsPositive);
+    settings.positive = textOf(given, "positive");
+    settings.negatives = textsOf(given, "negatives");
+    const analysis::Entry confidence =
+        analysis::readProportionEntry(textOf(given, "confidence"), analysis::confidenceEntry);
+    std::string text = bytesOf(bytes);
+    settings.bytes = text.size();
+    std::istringstream in(std::move(text));
+    auto read = analysis::readScoreFile(in, settings);
+    if (const auto* problem = std::get_if<analysis::ScoreFileProblem>(&read)) {
+        answer.set("problem", problem->message);
+        return answer;
+    }
+    const analysis::ScoreFile& file = std::get<analysis::ScoreFile>(read);
+    const auto analysed = analysis::analyseScores(file, confidence.value.value_or(0.95));
+    if (const auto* problem = std::get_if<analysis::RocProblem>(&analysed)) {
+        answer.set("problem", problem->message);
+        return answer;
+    }
+    const auto& analysis = std::get<analysis::ScoreAnalysis>(analysed);
+
+    std::vector<analysis::PointSeries> curves;
+    std::vector<double> thresholds;
+    std::vector<double> truePositives;
+    std::vector<double> falsePositives;
+    for (std::size_t column = 0; column < file.scores.size(); ++column) {
+        const analysis::RankedScores& scores = file.scores[column];
+        std::vector<analysis::Cutoff> cutoffs;
+        analysis::forEachCutoff(scores, [&cutoffs](const analysis::Cutoff& cutoff) { cutoffs.push_back(cutoff); });
+        const auto positives = static_cast<double>(scores.positives());
+        const auto negatives = static_cast<double>(scores.negatives());
+        analysis::PointSeries curve{{0, 0}};
+        const std::size_t step = std::max<std::size_t>(1, (cutoffs.size() + mostCurvePoints - 1) / mostCurvePoints);
+        for (std::size_t i = 0; i < cutoffs.size(); ++i)
+            if (i % step == 0 || i + 1 == cutoffs.size())
+                curve.push_back({static_cast<double>(cutoffs[i].falsePositives) / negatives,
+                    static_cast<double>(cutoffs[i].truePositives) / positives});
+        curves.push_back(std::move(curve));
+        if (column == 0) {
+            long long youden = -1;
+            const auto& best = analysis.columns.front().youden;
+            for (std::size_t i = 0; i < cutoffs.size(); ++i) {
+                thresholds.push_back(cutoffs[i].threshold);
+                truePositives.push_back(static_cast<double>(cutoffs[i].truePositives));
+                falsePositives.push_back(static_cast<double>(cutoffs[i].falsePositives));
+                if (best && cutoffs[i].threshold == best->cutoff.threshold)
+                    youden = static_cast<long long>(i);
+            }
+            answer.set("youden", static_cast<double>(youden));
+            answer.set("positives", positives);
+            answer.set("negatives", negatives);
+        }
+    }
+    answer.set("thresholds", float64Array(thresholds));
+    answer.set("truePositives", float64Array(truePositives));
+    answer.set("falsePositives", float64Array(falsePositives));
+
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    member(json, "status",
+        analysis::groupedNumber(analysis.positives + analysis.negatives) +
+            " cases: " + analysis::groupedNumber(analysis.positives) + " with the condition and " +
+            analysis::groupedNumber(analysis.negatives) + " without.");
+    member(json, "lower", analysis.columns.front().direction == analysis::ScoreDirection::LowerIsPositive ? "≤" : "≥");
+    scoreTables(json, analysis);
+    json.key("picture");
+    writePicture(json, scoresPicture(analysis, curves));
+    member(json, "json", analysis::scoreJson(analysis));
+    member(json, "text", analysis::scoreReport(analysis));
+    json.endObject();
+    answer.set("tables", out);
+    return answer;
+}
+
 // The help page: each measure's definition and source.
 std::string measureHelp()
 {
@@ -720,5 +975,8 @@ EMSCRIPTEN_BINDINGS(varnelle)
     emscripten::function("exportDesign", &varnelle::web::exportDesign);
     emscripten::function("analyseRatingTable", &varnelle::web::analyseRatingTable);
     emscripten::function("runTwoByTwoBatch", &varnelle::web::runTwoByTwoBatch);
+    emscripten::function("previewScores", &varnelle::web::previewScores);
+    emscripten::function("readScores", &varnelle::web::readScores);
+    emscripten::function("numberText", &varnelle::analysis::shortestText);
     emscripten::function("exportRatingTable", &varnelle::web::exportRatingTable);
 }

@@ -792,6 +792,82 @@ class PageTest(unittest.TestCase):
         self.type_into("confidence", "0.95")
         self.choose("interval", "wilson")
 
+    def read_scores(self):
+        WebDriverWait(self.driver, 60).until(lambda d: d.execute_script(
+            "return document.getElementById('scores-progress').hidden;"))
+
+    def test_14_scores_files_agree_with_varnelle_cli(self):
+        self.open_page()
+        self.choose("design", "yes-no")
+        self.choose("kind", "scores")
+        self.assertIn("Choose a scores file", self.text_of("prompt"))
+        # Words in the truth column, a row number first (as pandas writes it),
+        # and two scores, the second lower for the condition.
+        path = self.folder / "biopsies.csv"
+        generator = __import__("random").Random(7)
+        lines = [",diagnosis,size,uniformity"]
+        for row in range(300):
+            malignant = generator.random() < 0.35
+            size = generator.gauss(14 if malignant else 11, 3)
+            uniformity = generator.gauss(3 if malignant else 5, 1.5)
+            lines.append(f"{row},{'M' if malignant else 'B'},{size:.2f},{uniformity:.1f}")
+        path.write_text("\n".join(lines) + "\n")
+        self.element("scores-file").send_keys(str(path))
+        self.read_scores()
+        # The library's first look: the truth by its values, the first score not the row number.
+        self.assertEqual(self.driver.execute_script(
+            "return ['scores-truth', 'scores-score'].map(id => document.getElementById(id).selectedOptions[0].text);"),
+            ["diagnosis", "size"])
+        # M and B: neither plainly means the condition, so none is chosen for the user.
+        self.assertEqual(self.element("scores-positive").get_attribute("value"), "")
+        self.assertIn("diagnosis", self.text_of("prompt") + self.text_of("notes-box") + self.text_of("scores-status")
+                      + self.text_of("whole-problem"))
+        self.choose("scores-positive", "M")
+        self.read_scores()
+        self.choose("scores-second", "3")
+        self.read_scores()
+        self.element("scores-second-lower").click()
+        self.read_scores()
+        options = ["scores", str(path), "--truth", "diagnosis", "--score", "size", "--score", "uniformity",
+                   "--positive", "M", "--lower-is-positive", "uniformity"]
+        expected = cli(*options, "--json")
+        data = json.loads(expected)
+        table = {row[0]: row[1:] for row in self.results_table()}
+        self.assertEqual(list(table), ["AUC (empirical), size", "AUC (empirical), uniformity",
+                                       "AUC difference, size − uniformity", "AUC difference, z", "AUC difference, p"])
+        saved = self.download("export-json", "varnelle-results.json")
+        if saved != expected:
+            self.assertTrue(close(json.loads(saved), data))
+        self.assertEqual(self.download("export-text", "varnelle-results.txt"), cli(*options))
+        self.assertTrue(self.element("export-csv").get_attribute("disabled"))
+        cutoffs = self.driver.execute_script(
+            "return [...document.querySelectorAll('#cutoffs-table tbody tr')].map(r => [...r.cells].map(c => c.textContent));")
+        self.assertEqual([row[0] for row in cutoffs],
+                         ["best cut-off, size (score ≥)", "best cut-off, uniformity (score ≤)"])
+        # The slider starts at the best cut-off, whose 2×2 table is the best cut-off's.
+        case = {row[0]: row[1] for row in self.driver.execute_script(
+            "return [...document.querySelectorAll('#case-table tbody tr')].map(r => [...r.cells].map(c => c.textContent));")}
+        self.assertEqual(case["sensitivity"], cutoffs[0][2])
+        self.assertEqual(case["specificity"], cutoffs[0][3])
+        self.assertIn(f"≥ {cutoffs[0][1]}", self.text_of("case-caption"))
+        # Moved by the keyboard, it counts one threshold at a time.
+        before = self.text_of("cutoff-text")
+        self.element("cutoff").send_keys(Keys.ARROW_RIGHT)
+        self.assertNotEqual(self.text_of("cutoff-text"), before)
+        self.element("cutoff-best").click()
+        self.assertEqual(self.text_of("cutoff-text"), before)
+        legend = self.driver.execute_script(
+            "return [...document.querySelectorAll('#picture-panel-0 svg text')].map(t => t.textContent);")
+        for name in ("size", "uniformity", "largest Youden's J", "cut-off chosen"):
+            self.assertIn(name, legend)
+        self.axe("a scores file")
+
+        # A score column that is the truth column is refused in words.
+        self.choose("scores-score", "1")
+        self.assertIn("choose a column other than the truth column", self.text_of("prompt"))
+        self.assertEqual(self.results_table(), [])
+        self.choose("kind", "counts")
+
     def test_99_no_request_but_the_page(self):
         self.collect_requests()
         page = ARGUMENTS.page.resolve().as_uri()

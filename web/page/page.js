@@ -32,6 +32,7 @@
   let answer = null;
   let chosenPicture = 0; // of yes–no's pictures; a design has one
   let chosenRatingPicture = 0;
+  let chosenScoresPicture = 0;
   let tabsFor = null; // the mode the picture tabs are made for
   const timings = { ready: null, updates: [] };
   window.varnelleTimings = timings;
@@ -48,16 +49,21 @@
     return !isDesign() && $('kind').value === 'ratings';
   }
 
+  function isScores() {
+    return !isDesign() && $('kind').value === 'scores';
+  }
+
   function mode() {
-    return isDesign() ? 'design' : isRatings() ? 'ratings' : 'yes-no';
+    return isDesign() ? 'design' : isRatings() ? 'ratings' : isScores() ? 'scores' : 'yes-no';
   }
 
   function pictureTitles() {
-    return { design: designPictures, ratings: ratingPictures, 'yes-no': yesNoPictures }[mode()];
+    return { design: designPictures, ratings: ratingPictures, scores: ['ROC curve', ...yesNoPictures],
+      'yes-no': yesNoPictures }[mode()];
   }
 
   function shownPicture() {
-    return { design: 0, ratings: chosenRatingPicture, 'yes-no': chosenPicture }[mode()];
+    return { design: 0, ratings: chosenRatingPicture, scores: chosenScoresPicture, 'yes-no': chosenPicture }[mode()];
   }
 
   // --- the rating table ----------------------------------------------------
@@ -144,6 +150,12 @@
       return '#' + params.toString();
     }
     params.set('kind', $('kind').value);
+    if (isScores()) {
+      // A file cannot be in an address: only how it is analysed.
+      if ($('baseRate').value !== '') params.set('base_rate', $('baseRate').value);
+      for (const key of ['correction', 'confidence', 'interval']) params.set(addressName(key), $(key).value);
+      return '#' + params.toString();
+    }
     if (isRatings()) {
       for (const row of ['signal', 'noise']) for (const text of ratingTexts(row)) params.append(row, text);
       params.set('confidence', $('confidence').value);
@@ -259,14 +271,27 @@
   }
 
   function showTables() {
-    $('results-table').caption.textContent = isRatings() ? 'ROC results' : 'Results';
+    $('results-table').caption.textContent = isRatings() || isScores() ? 'ROC results' : 'Results';
     $('interval-header').textContent = answer.intervalHeader;
-    const body = $('results-table').tBodies[0];
-    const names = answer.results.map(measure => measure.name).join('\n');
+    fillMeasures($('results-table'), answer.results);
+    if (answer.fits) showFits();
+    if (answer.cutoffs) showCutoffs();
+    if (!answer.rates) {
+      showNotes();
+      return;
+    }
+    showRates();
+    showNotes();
+  }
+
+  // A table of measures: each row's name, value, interval and standard error.
+  function fillMeasures(table, results) {
+    const body = table.tBodies[0];
+    const names = results.map(measure => measure.name).join('\n');
     if (body.dataset.names !== names) {
       body.dataset.names = names;
       body.textContent = '';
-      for (const measure of answer.results) {
+      for (const measure of results) {
         const row = body.insertRow();
         const name = document.createElement('th');
         name.scope = 'row';
@@ -292,7 +317,7 @@
       }
       explainNames();
     }
-    answer.results.forEach((measure, i) => {
+    results.forEach((measure, i) => {
       const cells = body.rows[i].cells;
       const absent = 'Absent: the notes say why.';
       setCell(cells[1], measure.value, measure.value && !measure.value[1] ? absent : '');
@@ -306,11 +331,9 @@
         cells[3].removeAttribute('title');
       }
     });
-    if (answer.fits) showFits();
-    if (!answer.rates) {
-      showNotes();
-      return;
-    }
+  }
+
+  function showRates() {
     const rates = $('rates-table').tBodies[0];
     if (rates.rows.length !== answer.rates.length) {
       rates.textContent = '';
@@ -328,7 +351,28 @@
       setCell(rates.rows[i].cells[2], rate.corrected,
         rate.corrected && !rate.corrected[1] ? 'Absent until the correction can be applied.' : '');
     });
-    showNotes();
+  }
+
+  function showCutoffs() {
+    $('cutoffs-heading').textContent = answer.cutoffHeading;
+    const body = $('cutoffs-table').tBodies[0];
+    body.textContent = '';
+    for (const cutoff of answer.cutoffs) {
+      const row = body.insertRow();
+      const name = document.createElement('th');
+      name.scope = 'row';
+      name.textContent = cutoff.name;
+      row.append(name);
+      for (const value of [cutoff.threshold, cutoff.sensitivity, cutoff.specificity, cutoff.youden]) {
+        const cell = row.insertCell();
+        cell.className = 'number';
+        setCell(cell, value, value[1] ? '' : 'None for an area of 0.5 or below: the notes say why.');
+      }
+    }
+    const shown = answer.caseAnswer;
+    $('case-caption').textContent = shown ? `Results at the cut-off, positive at a score ${shown.rule}` : 'Results at the cut-off';
+    $('case-interval-header').textContent = shown ? shown.intervalHeader : 'Interval';
+    fillMeasures($('case-table'), shown ? shown.results : []);
   }
 
   function showFits() {
@@ -386,6 +430,8 @@
 
   function showExports() {
     for (const id of ['export-csv', 'export-json', 'export-text', 'copy-tsv', 'copy-html']) $(id).disabled = !answer.exportable;
+    // A scores file's results are its areas, as varnelle-cli scores writes them: JSON or its report.
+    if (isScores()) $('export-csv').disabled = true;
     for (const id of ['export-svg', 'export-png']) $(id).disabled = !answer.picture;
   }
 
@@ -397,7 +443,8 @@
     $('rates').hidden = design || !rates;
     $('design-case').hidden = !design;
     $('ratings').hidden = design || $('kind').value !== 'ratings';
-    if (!design && $('kind').value === 'ratings') {
+    $('scores').hidden = design || $('kind').value !== 'scores';
+    if (!design && ($('kind').value === 'ratings' || $('kind').value === 'scores')) {
       $('counts').hidden = true;
       $('rates').hidden = true;
     }
@@ -417,9 +464,10 @@
 
   function update(event) {
     showKind();
-    const analyse = { design: library.analyseDesign, ratings: library.analyseRatingTable,
+    const analyse = { design: library.analyseDesign, ratings: library.analyseRatingTable, scores: scoresAnswer,
       'yes-no': library.analyseYesNo }[mode()];
-    answer = JSON.parse(analyse(currentEntries()));
+    const analysed = analyse(currentEntries());
+    answer = typeof analysed === 'string' ? JSON.parse(analysed) : analysed;
     showProblems();
     showTables();
     showPicture();
@@ -442,6 +490,7 @@
   function choosePicture(i, focus) {
     if (mode() === 'yes-no') chosenPicture = i;
     else if (isRatings()) chosenRatingPicture = i;
+    else if (isScores()) chosenScoresPicture = i;
     const tabs = $('picture-tabs').children;
     for (let j = 0; j < tabs.length; ++j) {
       const chosen = j === i;
@@ -683,7 +732,7 @@
     const names = { csv: ['varnelle-results.csv', 'text/csv'], json: ['varnelle-results.json', 'application/json'],
       text: ['varnelle-results.txt', 'text/plain'] };
     const [name, type] = names[format];
-    const exporter = { design: library.exportDesign, ratings: library.exportRatingTable,
+    const exporter = { design: library.exportDesign, ratings: library.exportRatingTable, scores: scoresExport,
       'yes-no': library.exportYesNo }[mode()];
     const text = exporter(currentEntries(), format);
     if (!text) {
@@ -784,6 +833,247 @@
     });
   }
 
+  // --- scores files --------------------------------------------------------------
+
+  let scores = null; // the file chosen: {name, bytes, preview, read}
+  let scoresWorker = null;
+
+  // A worker of the library, made from the page's own copy of it.
+  function makeWorker(main) {
+    const source = document.getElementById('varnelle-module').textContent + `\n(${main.toString()})();`;
+    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const made = new Worker(url);
+    URL.revokeObjectURL(url);
+    return made;
+  }
+
+  function scoresWorkerMain() {
+    const ready = createVarnelle();
+    onmessage = async event => {
+      const library = await ready;
+      const answer = library.readScores(new Uint8Array(event.data.bytes), event.data.settings);
+      if (answer.problem) {
+        postMessage({ problem: answer.problem });
+        return;
+      }
+      const arrays = ['thresholds', 'truePositives', 'falsePositives'];
+      const message = { tables: answer.tables, youden: answer.youden, positives: answer.positives,
+        negatives: answer.negatives };
+      for (const name of arrays) message[name] = answer[name];
+      postMessage(message, arrays.map(name => answer[name].buffer));
+    };
+  }
+
+  function option(list, value, text) {
+    const item = document.createElement('option');
+    item.value = value;
+    item.textContent = text;
+    list.append(item);
+  }
+
+  function fillTruthValues() {
+    const choices = scores.preview.choices[Number($('scores-truth').value)] || { values: [], condition: null };
+    for (const [id, first] of [['scores-positive', '1, true or yes'], ['scores-negative', 'any other value']]) {
+      const list = $(id);
+      list.textContent = '';
+      option(list, '', first);
+      for (const value of choices.values) option(list, value, value);
+    }
+    // Only a value that plainly means the condition is chosen for the user.
+    $('scores-positive').value = choices.condition || '';
+    $('scores-negative').disabled = $('scores-positive').value === '';
+  }
+
+  async function openScores(file) {
+    if (!file) return;
+    const bytes = await file.arrayBuffer();
+    // The header and the first rows are enough to offer the columns.
+    const preview = JSON.parse(library.previewScores(new Uint8Array(bytes.slice(0, 4 << 20)), file.name));
+    $('scores-name').textContent = file.name;
+    if (preview.problem) {
+      scores = { name: file.name, problem: preview.problem };
+      setScoresChoicesEnabled(false);
+      update();
+      return;
+    }
+    scores = { name: file.name, bytes, preview };
+    for (const [id, first] of [['scores-truth', null], ['scores-score', null], ['scores-second', 'nothing']]) {
+      const list = $(id);
+      list.textContent = '';
+      if (first) option(list, '', first);
+      preview.columns.forEach((column, i) => option(list, String(i), column));
+    }
+    $('scores-truth').value = String(preview.truth);
+    $('scores-score').value = String(preview.score);
+    $('scores-second').value = '';
+    $('scores-lower').checked = false;
+    $('scores-second-lower').checked = false;
+    setScoresChoicesEnabled(true);
+    fillTruthValues();
+    readScores();
+  }
+
+  function setScoresChoicesEnabled(enabled) {
+    for (const id of ['scores-truth', 'scores-positive', 'scores-score', 'scores-second', 'scores-lower']) $(id).disabled = !enabled;
+    $('scores-negative').disabled = !enabled || $('scores-positive').value === '';
+    $('scores-second-lower').disabled = !enabled || $('scores-second').value === '';
+  }
+
+  function stopScores() {
+    if (scoresWorker) scoresWorker.terminate();
+    scoresWorker = null;
+    $('scores-progress').hidden = true;
+    $('scores-cancel').hidden = true;
+  }
+
+  // The whole file read with the columns and coding chosen, in a worker.
+  function readScores() {
+    stopScores();
+    const columns = scores.preview.columns;
+    const truth = columns[Number($('scores-truth').value)];
+    const score = columns[Number($('scores-score').value)];
+    const second = $('scores-second').value === '' ? null : columns[Number($('scores-second').value)];
+    scores.read = null;
+    scores.problem = null;
+    if (score === truth) scores.problem = 'Score column: choose a column other than the truth column.';
+    else if (second !== null && (second === score || second === truth)) {
+      scores.problem = 'Compare with: choose a column other than the score and the truth columns.';
+    }
+    $('scores-second-lower').disabled = second === null;
+    if (scores.problem) {
+      update();
+      return;
+    }
+    const settings = {
+      truth, scores: second === null ? [score] : [score, second],
+      directions: [$('scores-lower').checked ? 'lower' : 'higher', $('scores-second-lower').checked ? 'lower' : 'higher'],
+      confidence: $('confidence').value,
+    };
+    if ($('scores-positive').value !== '') settings.positive = $('scores-positive').value;
+    if ($('scores-negative').value !== '' && !$('scores-negative').disabled) settings.negatives = [$('scores-negative').value];
+    scoresWorker = makeWorker(scoresWorkerMain);
+    $('scores-progress').hidden = false;
+    $('scores-progress').removeAttribute('value'); // it is either read or not: the bar only says it is working
+    $('scores-cancel').hidden = false;
+    say('scores-status', `Reading ${scores.name}…`);
+    const reading = scores;
+    scoresWorker.onmessage = event => {
+      if (scores !== reading) return;
+      stopScores();
+      const message = event.data;
+      if (message.problem) {
+        scores.problem = message.problem;
+        say('scores-status', '');
+      } else {
+        scores.read = message;
+        scores.tables = JSON.parse(message.tables);
+        say('scores-status', scores.tables.status);
+        const slider = $('cutoff');
+        slider.max = String(message.thresholds.length - 1);
+        slider.value = String(Math.max(message.youden, 0));
+        slider.disabled = false;
+        $('cutoff-best').disabled = message.youden < 0;
+      }
+      update();
+    };
+    scoresWorker.onerror = event => {
+      stopScores();
+      scores.problem = `${scores.name} could not be read: ${event.message}`;
+      update();
+    };
+    scoresWorker.postMessage({ bytes: scores.bytes, settings });
+  }
+
+  // The answer in scores mode: the file's areas and best cut-offs, and the
+  // 2×2 table at the cut-off chosen analysed as if its counts were typed.
+  function scoresAnswer(entries) {
+    const empty = { problems: {}, readAs: {}, intervalHeader: 'Interval', results: [], notes: [], exportable: false,
+      picture: null, cutoffs: [], cutoffHeading: 'Best cut-off', caseAnswer: null };
+    const read = scores && scores.read;
+    if (!read) {
+      $('cutoff').disabled = true;
+      $('cutoff-text').textContent = 'No cut-off until a file is read.';
+      const prompt = scores ? scores.problem || '' : 'Choose a scores file: one case a row, with a truth column and one or two columns of scores.';
+      return { ...empty, prompt };
+    }
+    const at = Number($('cutoff').value);
+    const truePositives = read.truePositives[at];
+    const falsePositives = read.falsePositives[at];
+    const counts = { kind: 'counts', hits: String(truePositives), misses: String(read.positives - truePositives),
+      falseAlarms: String(falsePositives), correctRejections: String(read.negatives - falsePositives) };
+    const shown = shownPicture();
+    const caseAnswer = JSON.parse(library.analyseYesNo({ ...entries, ...counts, picture: shown - 1 }));
+    const threshold = library.numberText(read.thresholds[at]);
+    caseAnswer.rule = `${scores.tables.lower} ${threshold}`;
+    const text = `Positive at a score ${caseAnswer.rule}: ${counts.hits} of ${read.positives} cases with the condition ` +
+      `and ${counts.falseAlarms} of ${read.negatives} without (threshold ${at + 1} of ${read.thresholds.length}, ` +
+      'strictest first).';
+    $('cutoff-text').textContent = text;
+    $('cutoff').setAttribute('aria-valuetext', text);
+    let picture = caseAnswer.picture;
+    if (shown === 0) {
+      // The ROC curve, with the cut-off chosen on it where the case's rates are.
+      picture = JSON.parse(JSON.stringify(scores.tables.picture));
+      const [hitRate, falseAlarmRate] = caseAnswer.rates.map(rate => Number(rate.raw[1]));
+      picture.layers.push({ name: 'cut-off chosen', kind: 'points', colour: 'vermillion', look: 'circle',
+        points: [[falseAlarmRate, hitRate]], base: [] });
+      const measure = name => caseAnswer.results.find(row => row.name === name).value[0];
+      picture.caption += `; cut-off ${threshold}: sensitivity ${measure('sensitivity')}, specificity ${measure('specificity')}`;
+    }
+    return { ...empty, ...scores.tables, problems: caseAnswer.problems, readAs: caseAnswer.readAs, prompt: '',
+      rates: caseAnswer.rates, notes: scores.tables.notes.concat(caseAnswer.notes), exportable: true, picture,
+      caseAnswer };
+  }
+
+  function scoresExport(entries, format) {
+    if (!scores || !scores.tables) return '';
+    return format === 'json' ? scores.tables.json : format === 'text' ? scores.tables.text : '';
+  }
+
+  function makeScores() {
+    const input = $('scores-file');
+    input.addEventListener('change', () => {
+      openScores(input.files[0]);
+      input.value = '';
+    });
+    const drop = $('scores-drop');
+    drop.addEventListener('dragover', event => {
+      event.preventDefault();
+      drop.classList.add('over');
+    });
+    drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+    drop.addEventListener('drop', event => {
+      event.preventDefault();
+      drop.classList.remove('over');
+      if (event.dataTransfer.files.length) openScores(event.dataTransfer.files[0]);
+    });
+    $('scores-truth').addEventListener('change', () => {
+      fillTruthValues();
+      readScores();
+    });
+    $('scores-positive').addEventListener('change', () => {
+      $('scores-negative').disabled = $('scores-positive').value === '';
+      readScores();
+    });
+    for (const id of ['scores-negative', 'scores-score', 'scores-second', 'scores-lower', 'scores-second-lower']) {
+      $(id).addEventListener('change', readScores);
+    }
+    $('scores-cancel').addEventListener('click', () => {
+      stopScores();
+      scores.problem = 'Cancelled; choose the file again to read it.';
+      say('scores-status', '');
+      update();
+    });
+    $('cutoff-best').addEventListener('click', () => {
+      $('cutoff').value = String(scores.read.youden);
+      update();
+    });
+    // The intervals' level is the file's too.
+    $('confidence').addEventListener('change', () => {
+      if (isScores() && scores && scores.preview) readScores();
+    });
+  }
+
   // --- start -----------------------------------------------------------------
 
   async function start() {
@@ -802,6 +1092,7 @@
     makeHelp();
     $('ratings-table').addEventListener('paste', pasteRatings);
     makeBatch();
+    makeScores();
     $('add-rating').addEventListener('click', () => {
       addRating();
       update();
