@@ -55,6 +55,49 @@ def browser_memory(profile):
     return total
 
 
+def scores_figures(driver, profile):
+    rows = 1_000_000
+    path = profile / "scores-million.csv"
+    generator = random.Random(2)
+    with path.open("w") as out:
+        out.write("truth,marker,second\n")
+        for _ in range(rows):
+            truth = generator.random() < 0.3
+            out.write(f"{int(truth)},{generator.gauss(1.0 if truth else 0.0, 1):.4f},"
+                      f"{generator.gauss(0.5 if truth else 0.0, 1):.4f}\n")
+    driver.find_element(By.ID, "kind").send_keys("scores file")
+    baseline = browser_memory(profile)
+    peak = [baseline]
+    running = threading.Event()
+    running.set()
+
+    def watch():
+        while running.is_set():
+            peak[0] = max(peak[0], browser_memory(profile))
+            time.sleep(0.05)
+
+    watcher = threading.Thread(target=watch)
+    watcher.start()
+    # One score first (the file is read as soon as it is chosen), then the second beside it.
+    began = time.perf_counter()
+    driver.find_element(By.ID, "scores-file").send_keys(str(path))
+    done = "return document.getElementById('scores-status').textContent.includes('cases:');"
+    WebDriverWait(driver, 600, poll_frequency=0.02).until(lambda d: d.execute_script(done))
+    one = time.perf_counter() - began
+    driver.execute_script("document.getElementById('scores-status').textContent = '';")
+    began = time.perf_counter()
+    driver.find_element(By.ID, "scores-second").send_keys("second")
+    WebDriverWait(driver, 600, poll_frequency=0.02).until(lambda d: d.execute_script(done))
+    two = time.perf_counter() - began
+    running.clear()
+    watcher.join()
+    print(f"A 1,000,000-row scores file analysed in the page (read in its worker, ranked, areas with DeLong "
+          f"intervals, every threshold for the cut-off): {one:.2f} s with one score, {two:.2f} s with two compared "
+          f"(goal at most 3 s); the browser's peak memory {peak[0] / 2**20:.0f} MiB "
+          f"({(peak[0] - baseline) / 2**20:.0f} MiB above the page at rest)")
+    driver.find_element(By.ID, "kind").send_keys("counts")
+
+
 def batch_figures(driver, cli, profile):
     rows = 1_000_000
     folder = profile / "batch"
@@ -138,11 +181,11 @@ def main():
             print(f"Keystroke to the updated table and picture: median {statistics.median(times):.1f} ms, "
                   f"90th percentile {statistics.quantiles(times, n=10)[-1]:.1f} ms, slowest {max(times):.1f} ms "
                   f"over {len(times)} keystrokes (goal: median at most 30 ms)")
+            scores_figures(driver, pathlib.Path(profile))
             if len(sys.argv) > 3:
                 batch_figures(driver, pathlib.Path(sys.argv[3]), pathlib.Path(profile))
         finally:
             driver.quit()
-    print("A 1,000,000-row scores file: not measured; the page has no scores files yet.")
 
 
 if __name__ == "__main__":
