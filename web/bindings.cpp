@@ -1,6 +1,7 @@
 // What the page asks of the library. Every rule a user meets is the
 // library's: these calls only take the entries' text in and give back JSON
 // holding the tables' text, the exports and the pictures' point series.
+#include "web/comparison_picture.h"
 #include "web/design_picture.h"
 #include "web/page_texts.h"
 #include "web/rating_pictures.h"
@@ -15,6 +16,7 @@
 
 #include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_exports.h"
+#include "analysis/designs/estimate_entries.h"
 
 #include "analysis/files/batch.h"
 #include "analysis/files/header_binding.h"
@@ -692,6 +694,135 @@ emscripten::val runTwoByTwoBatch(
     return answer;
 }
 
+// --- comparing d′ ----------------------------------------------------------
+
+struct ComparisonEntries {
+    analysis::EstimateEntries read;
+    analysis::Entry confidence;
+    std::optional<analysis::ComparisonOutcome> outcome;
+
+    const analysis::DPrimeComparison* result() const
+    {
+        return outcome ? std::get_if<analysis::DPrimeComparison>(&*outcome) : nullptr;
+    }
+};
+
+ComparisonEntries comparisonEntries(const emscripten::val& given)
+{
+    const std::vector<std::string> labels = textsOf(given, "labels");
+    const std::vector<std::string> dPrimes = textsOf(given, "dPrimes");
+    const std::vector<std::string> errors = textsOf(given, "errors");
+    std::vector<analysis::EstimateTexts> rows;
+    for (std::size_t i = 0; i < dPrimes.size(); ++i)
+        rows.push_back(
+            {i < labels.size() ? labels[i] : std::string(), dPrimes[i], i < errors.size() ? errors[i] : std::string()});
+    ComparisonEntries entries;
+    entries.read = analysis::readEstimateEntries(rows);
+    entries.confidence = analysis::readProportionEntry(textOf(given, "confidence"), analysis::confidenceEntry);
+    if (entries.read.usable() && !entries.confidence.problem && entries.read.estimates.size() >= 2)
+        entries.outcome = analysis::compareDPrimes(entries.read.estimates, *entries.confidence.value);
+    return entries;
+}
+
+void problemMember(JsonWriter& json, const std::string& key, const std::string& message, bool missing)
+{
+    json.key(key);
+    json.beginObject();
+    member(json, "message", message);
+    json.key("missing");
+    json.boolean(missing);
+    json.endObject();
+}
+
+// Several d′ compared (Marascuilo 1970): the test, the weighted mean and
+// every pair in one table, the problems of the rows' entries (keyed "d-0",
+// "se-2") and a picture of the estimates, as JSON.
+std::string analyseComparison(const emscripten::val& given)
+{
+    const ComparisonEntries entries = comparisonEntries(given);
+    const analysis::DPrimeComparison* result = entries.result();
+    std::string out;
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("problems");
+    json.beginObject();
+    for (const auto& [at, problem] : entries.read.problems)
+        problemMember(json, (at.second == analysis::EstimateField::DPrime ? "d-" : "se-") + std::to_string(at.first),
+            problem.message, problem.missing);
+    if (entries.confidence.problem)
+        problemMember(json, "confidence", entries.confidence.problem->message, entries.confidence.problem->missing);
+    if (entries.read.whole)
+        problemMember(json, "whole", *entries.read.whole, false);
+    else if (entries.outcome && !result)
+        problemMember(json, "whole", std::get<analysis::DesignProblem>(*entries.outcome).message, false);
+    json.endObject();
+    json.key("readAs");
+    json.beginObject();
+    if (!entries.confidence.readAs.empty())
+        member(json, "confidence", entries.confidence.readAs);
+    json.endObject();
+    member(json, "prompt",
+        result || entries.read.estimates.size() >= 2 || !entries.read.problems.empty()
+            ? std::string()
+            : "Type two or more d′ values with their standard errors, a row each; every result follows as you type.");
+    member(json, "intervalHeader", intervalHeader(result ? std::optional(result->confidence) : std::nullopt));
+    json.key("results");
+    json.beginArray();
+    if (result) {
+        const auto row = [&json](const std::string& name, const std::optional<double>& value,
+                             const std::optional<analysis::Interval>& interval, const std::optional<double>& se,
+                             const char* definition) {
+            json.beginObject();
+            member(json, "name", name);
+            member(json, "definition", definition);
+            member(json, "source", "Marascuilo (1970)");
+            cell(json, "value", value);
+            intervalCell(json, interval);
+            cell(json, "standardError", se);
+            member(json, "method", "Wald");
+            json.endObject();
+        };
+        row("χ²", result->chiSquare, std::nullopt, std::nullopt,
+            "Σ wᵢ (dᵢ − d̄)², wᵢ = 1/SEᵢ²: how far the estimates lie from their weighted mean.");
+        json.beginObject(); // a whole number, written whole
+        member(json, "name", "df");
+        member(json, "definition", "The number of estimates less 1.");
+        member(json, "source", "Marascuilo (1970)");
+        json.key("value");
+        json.strings({std::to_string(result->df), std::to_string(result->df)});
+        json.endObject();
+        row("p", result->p, std::nullopt, std::nullopt, "The chance of a χ² this large if every d′ were equal.");
+        row("weighted mean d′", result->weightedMean, std::nullopt, result->weightedMeanSe,
+            "d̄ = Σ wᵢ dᵢ / Σ wᵢ, with standard error 1/√(Σ wᵢ).");
+        for (const analysis::DPrimeDifference& pair : result->pairs)
+            row(pair.firstLabel + " − " + pair.secondLabel, pair.difference, pair.ci, pair.standardError,
+                "The difference of two d′, with standard error √(SE₁² + SE₂²).");
+    }
+    json.endArray();
+    json.key("notes");
+    json.strings(result ? result->notes : std::vector<std::string>{});
+    json.key("exportable");
+    json.boolean(result != nullptr);
+    json.key("picture");
+    if (result)
+        writePicture(json, comparisonPicture(entries.read.estimates, *result));
+    else
+        json.null();
+    json.endObject();
+    return out;
+}
+
+// The comparison as `varnelle-cli compare` writes it ("json" or the report).
+std::string exportComparison(const emscripten::val& given, const std::string& format)
+{
+    const ComparisonEntries entries = comparisonEntries(given);
+    const analysis::DPrimeComparison* result = entries.result();
+    if (!result)
+        return {};
+    return format == "json" ? analysis::comparisonJson(*result)
+                            : analysis::comparisonReport(entries.read.estimates, *result, analysis::ReportDigits{});
+}
+
 // --- scores files ----------------------------------------------------------
 
 std::string bytesOf(const emscripten::val& bytes)
@@ -977,6 +1108,8 @@ EMSCRIPTEN_BINDINGS(varnelle)
     emscripten::function("runTwoByTwoBatch", &varnelle::web::runTwoByTwoBatch);
     emscripten::function("previewScores", &varnelle::web::previewScores);
     emscripten::function("readScores", &varnelle::web::readScores);
+    emscripten::function("analyseComparison", &varnelle::web::analyseComparison);
+    emscripten::function("exportComparison", &varnelle::web::exportComparison);
     emscripten::function("numberText", &varnelle::analysis::shortestText);
     emscripten::function("exportRatingTable", &varnelle::web::exportRatingTable);
 }

@@ -9,6 +9,7 @@
 #include "analysis/designs/design_analysis.h"
 #include "analysis/designs/design_reading.h"
 #include "analysis/designs/design_result_fields.h"
+#include "analysis/designs/estimate_entries.h"
 #include "analysis/designs/exact_psychometric.h"
 #include "analysis/designs/psychometric_function.h"
 #include "analysis/designs/psychometric_table.h"
@@ -198,6 +199,7 @@ private slots:
     void comparisonHoldsAtAnyScale_data();
     void comparisonHoldsAtAnyScale();
     void comparisonWithStandardErrorsFarApart();
+    void estimatesAsTyped();
 
 private:
     double worstFunction_ = 0;
@@ -989,6 +991,37 @@ void TestDesigns::comparisonWithStandardErrorsFarApart()
                              "mean, so χ² is too large to compute") &&
             message.contains("as small as 1e-200") && !message.contains("too far apart"),
         qPrintable(message));
+}
+
+// Rows of estimates as typed into a table: each entry's problem by its row
+// and entry, blank rows passed over, a missing label named by its row.
+void TestDesigns::estimatesAsTyped()
+{
+    const EstimateEntries read = readEstimateEntries({{" quiet ", "1.2", "0.21"}, {"", "", ""}, {"", "-0.5", "0.3"},
+        {"loud", "1,9", "0.25"}, {"noise", "0.8", "0"}, {"x", std::nullopt, "0.2"}, {"y", "1e999", "-1"}});
+    QCOMPARE(read.estimates.size(), std::size_t(2));
+    QCOMPARE(read.estimates[0].label, std::string("quiet"));
+    QCOMPARE(read.estimates[1].label, std::string("3")); // its row's number
+    QCOMPARE(read.estimates[1].dPrime, -0.5);
+    const auto message = [&read](std::size_t row, EstimateField field) {
+        const auto found = read.problems.find({row, field});
+        return found == read.problems.end() ? QString() : QString::fromStdString(found->second.message);
+    };
+    QVERIFY(message(3, EstimateField::DPrime).startsWith("d′ of estimate 4: "));
+    QCOMPARE(message(4, EstimateField::StandardError),
+        QString("The standard error of estimate 5: 0 is not a positive number; every estimate needs its standard "
+                "error."));
+    QCOMPARE(message(5, EstimateField::DPrime), QString("d′ of estimate 6 is missing."));
+    QVERIFY(read.problems.at({5, EstimateField::DPrime}).missing);
+    QVERIFY(!message(6, EstimateField::DPrime).isEmpty());
+    QVERIFY(message(6, EstimateField::StandardError).contains("is not a positive number"));
+    QCOMPARE(read.problems.size(), std::size_t(5));
+    QVERIFY(!read.whole);
+
+    const EstimateEntries twice = readEstimateEntries({{"A", "1", "0.2"}, {"A", "2", "0.3"}});
+    QCOMPARE(QString::fromStdString(twice.whole.value_or("")),
+        QString("The label \"A\" names two estimates; give each one of its own."));
+    QVERIFY(!twice.usable());
 }
 
 QTEST_APPLESS_MAIN(TestDesigns)

@@ -868,6 +868,65 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.results_table(), [])
         self.choose("kind", "counts")
 
+    def test_15_comparing_d_primes_agrees_with_varnelle_cli(self):
+        self.open_page()
+        self.choose("design", "compare")
+        for hidden in ("kind", "correction", "baseRate", "interval"):
+            self.assertFalse(self.element(hidden).is_displayed(), hidden)
+        self.assertIn("Type two or more d′", self.text_of("prompt"))
+        # Labelled, and without labels (each named by its row); a confidence as a percent.
+        cases = [([("quiet", "1.2", "0.21"), ("loud", "1.9", "0.25"), ("noise", "0.8", "0.19")], "0.95",
+                  ["--d-prime", "1.2,1.9,0.8", "--se", "0.21,0.25,0.19", "--labels", "quiet,loud,noise"]),
+                 ([("", "2.5", "0.4"), ("", "-0.3", "0.35"), ("", "1", "0.5"), ("", "1.1", "0.2")], "90 %",
+                  ["--d-prime", "2.5,-0.3,1,1.1", "--se", "0.4,0.35,0.5,0.2", "--confidence", "0.9"])]
+        for rows, confidence, options in cases:
+            with self.subTest(rows=rows):
+                while len(self.driver.find_elements(By.CSS_SELECTOR, "#compare-table tbody tr")) < len(rows):
+                    self.element("add-estimate").click()
+                while len(self.driver.find_elements(By.CSS_SELECTOR, "#compare-table tbody tr")) > len(rows):
+                    self.element("remove-estimate").click()
+                for i, (label, d, se) in enumerate(rows):
+                    self.type_into(f"label-{i}", label)
+                    self.type_into(f"d-{i}", d)
+                    self.type_into(f"se-{i}", se)
+                self.type_into("confidence", confidence)
+                expected = cli("compare", *options, "--json")
+                data = json.loads(expected)
+                table = {row[0]: row[1:] for row in self.results_table()}
+                self.assertEqual(table["χ²"][0], table_number(data["chi_square"]))
+                self.assertEqual(table["df"][0], str(data["df"]))
+                self.assertEqual(table["weighted mean d′"][2], table_number(data["weighted_mean_se"]))
+                for pair in data["pairs"]:
+                    got = table[f"{pair['first']} − {pair['second']}"]
+                    self.assertEqual(got, [table_number(pair["difference"]),
+                                           f"{table_number(pair['ci'][0])} to {table_number(pair['ci'][1])}",
+                                           table_number(pair["se"])])
+                saved = self.download("export-json", "varnelle-results.json")
+                if saved != expected:
+                    self.assertTrue(close(json.loads(saved), data))
+                self.assertEqual(self.download("export-text", "varnelle-results.txt"), cli("compare", *options))
+        self.axe("comparing d′")
+
+        # Each entry that cannot be used is named and marked; a label twice is refused.
+        self.type_into("se-1", "0")
+        self.assertIn("estimate 2: 0 is not a positive number", self.text_of("compare-problem"))
+        self.assertEqual(self.element("se-1").get_attribute("aria-invalid"), "true")
+        self.assertEqual(self.results_table(), [])
+        self.type_into("se-1", "0.35")
+        self.type_into("label-0", "A")
+        self.type_into("label-1", "A")
+        self.assertIn('The label "A" names two estimates', self.text_of("whole-problem"))
+        self.type_into("label-1", "B")
+
+        # The address holds the estimates.
+        address = self.driver.execute_script("return location.hash;")
+        self.assertIn("design=compare", address)
+        table = self.results_table()
+        self.open_page(address)
+        self.assertEqual(self.results_table(), table)
+        self.choose("design", "yes-no")
+        self.type_into("confidence", "0.95")
+
     def test_99_no_request_but_the_page(self):
         self.collect_requests()
         page = ARGUMENTS.page.resolve().as_uri()

@@ -41,8 +41,12 @@
     return $(key).name;
   }
 
+  function isCompare() {
+    return $('design').value === 'compare';
+  }
+
   function isDesign() {
-    return $('design').value !== 'yes-no';
+    return $('design').value !== 'yes-no' && !isCompare();
   }
 
   function isRatings() {
@@ -54,16 +58,47 @@
   }
 
   function mode() {
-    return isDesign() ? 'design' : isRatings() ? 'ratings' : isScores() ? 'scores' : 'yes-no';
+    return isCompare() ? 'compare' : isDesign() ? 'design' : isRatings() ? 'ratings' : isScores() ? 'scores' : 'yes-no';
   }
 
   function pictureTitles() {
-    return { design: designPictures, ratings: ratingPictures, scores: ['ROC curve', ...yesNoPictures],
+    return { compare: ['Estimates'], design: designPictures, ratings: ratingPictures, scores: ['ROC curve', ...yesNoPictures],
       'yes-no': yesNoPictures }[mode()];
   }
 
   function shownPicture() {
-    return { design: 0, ratings: chosenRatingPicture, scores: chosenScoresPicture, 'yes-no': chosenPicture }[mode()];
+    return { compare: 0, design: 0, ratings: chosenRatingPicture, scores: chosenScoresPicture, 'yes-no': chosenPicture }[mode()];
+  }
+
+  // --- the estimates compared ------------------------------------------------
+
+  const estimateColumns = [['label', 'Label'], ['d', 'd′'], ['se', 'Standard error']];
+
+  function estimateTexts(column) {
+    return [...$('compare-table').tBodies[0].rows].map(row => row.cells[estimateColumns.findIndex(c => c[0] === column)]
+      .firstChild.value);
+  }
+
+  function addEstimate(texts = {}) {
+    const body = $('compare-table').tBodies[0];
+    const at = body.rows.length;
+    const row = body.insertRow();
+    for (const [column, heading] of estimateColumns) {
+      const box = document.createElement('input');
+      box.id = `${column}-${at}`;
+      box.inputMode = column === 'label' ? 'text' : 'decimal';
+      box.spellcheck = false;
+      box.value = texts[column] || '';
+      box.setAttribute('aria-label', `${heading}, estimate ${at + 1}`);
+      row.insertCell().append(box);
+    }
+    $('remove-estimate').disabled = body.rows.length <= 2;
+  }
+
+  function setEstimates(labels, dPrimes, errors) {
+    $('compare-table').tBodies[0].textContent = '';
+    const count = Math.max(labels.length, dPrimes.length, errors.length, 3);
+    for (let i = 0; i < count; ++i) addEstimate({ label: labels[i], d: dPrimes[i], se: errors[i] });
   }
 
   // --- the rating table ----------------------------------------------------
@@ -132,7 +167,8 @@
   }
 
   function currentEntries() {
-    const entries = { picture: shownPicture(), signal: ratingTexts('signal'), noise: ratingTexts('noise') };
+    const entries = { picture: shownPicture(), signal: ratingTexts('signal'), noise: ratingTexts('noise'),
+      labels: estimateTexts('label'), dPrimes: estimateTexts('d'), errors: estimateTexts('se') };
     for (const key of textEntries.concat(choiceEntries)) entries[key] = $(key).value;
     return entries;
   }
@@ -142,6 +178,11 @@
   function addressText() {
     const params = new URLSearchParams();
     params.set('design', $('design').value);
+    if (isCompare()) {
+      for (const [column] of estimateColumns) for (const text of estimateTexts(column)) params.append(column, text);
+      params.set('confidence', $('confidence').value);
+      return '#' + params.toString();
+    }
     if (isDesign()) {
       for (const key of designEntryKeys()) {
         if ($(key).value !== '') params.set(addressName(key), $(key).value);
@@ -196,6 +237,12 @@
       }
     }
     if (!params.has('kind') && kindEntries.rates.some(key => params.has(addressName(key)))) $('kind').value = 'rates';
+    if (params.has('d') || params.has('se')) {
+      setEstimates(params.getAll('label'), params.getAll('d'), params.getAll('se'));
+      any = true;
+    } else if (givesData) {
+      setEstimates([], [], []);
+    }
     if (params.has('signal') || params.has('noise')) {
       if (!params.has('kind')) $('kind').value = 'ratings';
       setRatings(params.getAll('signal'), params.getAll('noise'));
@@ -242,6 +289,22 @@
       }
     }
     for (const key of ['baseRate', 'confidence', 'correct']) $(key + '-read').textContent = answer.readAs[key] || '';
+    const estimateProblems = $('compare-problem');
+    estimateProblems.textContent = '';
+    [...$('compare-table').tBodies[0].rows].forEach((row, i) => {
+      for (const [column] of estimateColumns.slice(1)) {
+        const box = $(`${column}-${i}`);
+        const problem = isCompare() ? answer.problems[`${column}-${i}`] : null;
+        if (problem && !problem.missing) {
+          box.setAttribute('aria-invalid', 'true');
+          const item = document.createElement('li');
+          item.textContent = problem.message;
+          estimateProblems.append(item);
+        } else {
+          box.removeAttribute('aria-invalid');
+        }
+      }
+    });
     const cellProblems = $('ratings-problem');
     cellProblems.textContent = '';
     for (const row of ['signal', 'noise']) {
@@ -431,7 +494,7 @@
   function showExports() {
     for (const id of ['export-csv', 'export-json', 'export-text', 'copy-tsv', 'copy-html']) $(id).disabled = !answer.exportable;
     // A scores file's results are its areas, as varnelle-cli scores writes them: JSON or its report.
-    if (isScores()) $('export-csv').disabled = true;
+    if (isScores() || isCompare()) $('export-csv').disabled = true;
     for (const id of ['export-svg', 'export-png']) $(id).disabled = !answer.picture;
   }
 
@@ -439,12 +502,13 @@
     const design = isDesign();
     document.documentElement.dataset.mode = mode();
     const rates = $('kind').value === 'rates';
-    $('counts').hidden = design || rates;
-    $('rates').hidden = design || !rates;
+    $('counts').hidden = design || rates || isCompare();
+    $('rates').hidden = design || !rates || isCompare();
     $('design-case').hidden = !design;
-    $('ratings').hidden = design || $('kind').value !== 'ratings';
-    $('scores').hidden = design || $('kind').value !== 'scores';
-    if (!design && ($('kind').value === 'ratings' || $('kind').value === 'scores')) {
+    $('compare').hidden = !isCompare();
+    $('ratings').hidden = design || isCompare() || $('kind').value !== 'ratings';
+    $('scores').hidden = design || isCompare() || $('kind').value !== 'scores';
+    if (isCompare() || (!design && ($('kind').value === 'ratings' || $('kind').value === 'scores'))) {
       $('counts').hidden = true;
       $('rates').hidden = true;
     }
@@ -456,6 +520,9 @@
       $('pair-boxes').hidden = !shown.includes('designHits');
       const entry = designs.get($('design').value);
       $('design-about').textContent = entry.task;
+    } else if (isCompare()) {
+      $('design-about').textContent = 'Several independent d′, each with its standard error, from any design: whether ' +
+        'they differ (Marascuilo 1970), and every pair\'s difference.';
     } else {
       $('design-about').textContent = yesNoAbout;
     }
@@ -464,7 +531,7 @@
 
   function update(event) {
     showKind();
-    const analyse = { design: library.analyseDesign, ratings: library.analyseRatingTable, scores: scoresAnswer,
+    const analyse = { compare: library.analyseComparison, design: library.analyseDesign, ratings: library.analyseRatingTable, scores: scoresAnswer,
       'yes-no': library.analyseYesNo }[mode()];
     const analysed = analyse(currentEntries());
     answer = typeof analysed === 'string' ? JSON.parse(analysed) : analysed;
@@ -732,7 +799,7 @@
     const names = { csv: ['varnelle-results.csv', 'text/csv'], json: ['varnelle-results.json', 'application/json'],
       text: ['varnelle-results.txt', 'text/plain'] };
     const [name, type] = names[format];
-    const exporter = { design: library.exportDesign, ratings: library.exportRatingTable, scores: scoresExport,
+    const exporter = { compare: library.exportComparison, design: library.exportDesign, ratings: library.exportRatingTable, scores: scoresExport,
       'yes-no': library.exportYesNo }[mode()];
     const text = exporter(currentEntries(), format);
     if (!text) {
@@ -1086,7 +1153,9 @@
       option.textContent = design.listName;
       $('design').append(option);
     }
+    option($('design'), 'compare', 'compare several d′');
     setRatings([], []);
+    setEstimates([], [], []);
     readSettings();
     readAddress();
     makeHelp();
@@ -1102,6 +1171,17 @@
       const body = $('ratings-table').tBodies[0];
       if (body.rows.length > 2) body.deleteRow(body.rows.length - 1);
       $('remove-rating').disabled = body.rows.length <= 2;
+      update();
+    });
+    $('add-estimate').addEventListener('click', () => {
+      addEstimate();
+      update();
+      $('label-' + ($('compare-table').tBodies[0].rows.length - 1)).focus();
+    });
+    $('remove-estimate').addEventListener('click', () => {
+      const body = $('compare-table').tBodies[0];
+      if (body.rows.length > 2) body.deleteRow(body.rows.length - 1);
+      $('remove-estimate').disabled = body.rows.length <= 2;
       update();
     });
     $('entries').addEventListener('input', update);
