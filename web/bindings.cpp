@@ -1072,6 +1072,24 @@ emscripten::val readScores(const emscripten::val& bytes, const emscripten::val& 
     return answer;
 }
 
+// The help page's ROC measures: each one's definition, source and interval.
+std::string rocMeasureHelp()
+{
+    std::string out;
+    JsonWriter json(out);
+    json.beginArray();
+    for (const analysis::RocMeasureText& measure : analysis::rocMeasureTexts()) {
+        json.beginObject();
+        member(json, "name", measure.name);
+        member(json, "definition", measure.definition);
+        member(json, "source", measure.source);
+        member(json, "interval", measure.intervalMethod);
+        json.endObject();
+    }
+    json.endArray();
+    return out;
+}
+
 // The help page: each measure's definition and source.
 std::string measureHelp()
 {
@@ -1101,6 +1119,7 @@ EMSCRIPTEN_BINDINGS(varnelle)
     emscripten::function("exportYesNo", &varnelle::web::exportYesNo);
     emscripten::function("twoByTwoBatch", &varnelle::web::twoByTwoBatch);
     emscripten::function("measureHelp", &varnelle::web::measureHelp);
+    emscripten::function("rocMeasureHelp", &varnelle::web::rocMeasureHelp);
     emscripten::function("designCatalogue", &varnelle::web::designCatalogue);
     emscripten::function("analyseDesign", &varnelle::web::analyseDesign);
     emscripten::function("exportDesign", &varnelle::web::exportDesign);

@@ -631,6 +631,22 @@
       }
       list.append(term, text);
     }
+    for (const measure of JSON.parse(library.rocMeasureHelp())) {
+      const term = document.createElement('dt');
+      term.textContent = measure.name;
+      const text = document.createElement('dd');
+      text.textContent = measure.definition;
+      const details = [];
+      if (measure.interval) details.push(`Interval: ${measure.interval}.`);
+      if (measure.source) details.push(`Source: ${measure.source}.`);
+      if (details.length) {
+        const source = document.createElement('span');
+        source.className = 'source';
+        source.textContent = ' ' + details.join(' ');
+        text.append(document.createElement('br'), source);
+      }
+      $('roc-help').append(term, text);
+    }
     const designList = $('designs-help');
     for (const design of designs.values()) {
       const term = document.createElement('dt');
