@@ -470,7 +470,24 @@ class PageTest(unittest.TestCase):
             self.assertLessEqual(overflow, 0, f"sideways scrolling at {width} pixels")
             if width == 320:
                 self.axe("at 320 pixels")
+        # Every mode's inputs and tables fit a phone's 320 pixels too.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 320, "height": 800, "deviceScaleFactor": 1, "mobile": True})
+        addresses = ["#design=same-different&sd_hits=30&sd_misses=10&sd_false_alarms=12&sd_correct_rejections=28",
+                     "#kind=ratings&signal=5&signal=10&signal=20&noise=20&noise=10&noise=5",
+                     "#design=compare&label=quiet&d=1.2&se=0.21&label=loud&d=1.9&se=0.25",
+                     "#kind=scores"]
+        for address in addresses:
+            self.driver.get(self.url + address)
+            WebDriverWait(self.driver, 20).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+            overflow = self.driver.execute_script(
+                "return document.documentElement.scrollWidth - document.documentElement.clientWidth;")
+            self.assertLessEqual(overflow, 0, f"sideways scrolling at 320 pixels for {address}")
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.open_page()
+        self.choose("design", "yes-no")
+        self.choose("kind", "counts")
 
     def test_08_keyboard_alone(self):
         self.open_page()
