@@ -879,6 +879,16 @@ class PageTest(unittest.TestCase):
             self.assertIn(name, legend)
         self.axe("a scores file")
 
+        # A level that cannot be used takes the intervals and the exports away, not the areas.
+        self.type_into("confidence", "95..")
+        self.assertEqual(self.results_table()[0][2], "—")
+        self.assertNotEqual(self.results_table()[0][1], "—")
+        self.assertTrue(self.element("export-json").get_attribute("disabled"))
+        self.type_into("confidence", "0.95")
+        self.element("scores-truth").click()  # leaving the box reads the file again at the level
+        self.read_scores()
+        self.assertNotEqual(self.results_table()[0][2], "—")
+
         # A score column that is the truth column is refused in words.
         self.choose("scores-score", "1")
         self.assertIn("choose a column other than the truth column", self.text_of("prompt"))

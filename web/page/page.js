@@ -1097,15 +1097,23 @@
     if (shown === 0) {
       // The ROC curve, with the cut-off chosen on it where the case's rates are.
       picture = JSON.parse(JSON.stringify(scores.tables.picture));
-      const [hitRate, falseAlarmRate] = caseAnswer.rates.map(rate => Number(rate.raw[1]));
-      picture.layers.push({ name: 'cut-off chosen', kind: 'points', colour: 'vermillion', look: 'circle',
-        points: [[falseAlarmRate, hitRate]], base: [] });
-      const measure = name => caseAnswer.results.find(row => row.name === name).value[0];
+      const [hitRate, falseAlarmRate] = caseAnswer.rates.map(rate => (rate.raw ? Number(rate.raw[1]) : NaN));
+      if (Number.isFinite(hitRate) && Number.isFinite(falseAlarmRate)) {
+        picture.layers.push({ name: 'cut-off chosen', kind: 'points', colour: 'vermillion', look: 'circle',
+          points: [[falseAlarmRate, hitRate]], base: [] });
+      }
+      const measure = name => {
+        const row = caseAnswer.results.find(each => each.name === name);
+        return row && row.value ? row.value[0] : '—';
+      };
       picture.caption += `; cut-off ${threshold}: sensitivity ${measure('sensitivity')}, specificity ${measure('specificity')}`;
     }
-    return { ...empty, ...scores.tables, problems: caseAnswer.problems, readAs: caseAnswer.readAs, prompt: '',
-      rates: caseAnswer.rates, notes: scores.tables.notes.concat(caseAnswer.notes), exportable: true, picture,
-      caseAnswer };
+    // A level that cannot be used takes the file's intervals away too, and its exports.
+    const level = !caseAnswer.problems.confidence;
+    const results = level ? scores.tables.results : scores.tables.results.map(row => ({ ...row, interval: null }));
+    return { ...empty, ...scores.tables, results, intervalHeader: level ? scores.tables.intervalHeader : 'Interval',
+      problems: caseAnswer.problems, readAs: caseAnswer.readAs, prompt: '', rates: caseAnswer.rates,
+      notes: scores.tables.notes.concat(caseAnswer.notes), exportable: level, picture, caseAnswer };
   }
 
   function scoresExport(entries, format) {
