@@ -817,6 +817,7 @@ class PageTest(unittest.TestCase):
         self.open_page()
         self.choose("design", "yes-no")
         self.choose("kind", "scores")
+        self.type_into("confidence", "0.95")  # whatever level was remembered
         self.assertIn("Choose a scores file", self.text_of("prompt"))
         # Words in the truth column, a row number first (as pandas writes it),
         # and two scores, the second lower for the condition.
