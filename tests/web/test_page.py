@@ -534,14 +534,26 @@ class PageTest(unittest.TestCase):
         self.assertNotEqual(active(), first)
         self.assertEqual(self.element(active()).get_attribute("aria-selected"), "true")
 
-    def test_09_print_fits_one_a4_page(self):
-        self.driver.find_element(By.ID, "picture-tab-1").click()
+    def printed_pages(self):
         pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {"paperWidth": 8.27, "paperHeight": 11.69,
                                                              "preferCSSPageSize": True})
         import base64
         data = base64.b64decode(pdf["data"])
-        pages = data.count(b"/Type /Page") - data.count(b"/Type /Pages")
-        self.assertEqual(pages, 1, "the tables and the picture on one A4 page")
+        return data.count(b"/Type /Page") - data.count(b"/Type /Pages")
+
+    def test_09_print_fits_one_a4_page(self):
+        self.driver.find_element(By.ID, "picture-tab-1").click()
+        self.assertEqual(self.printed_pages(), 1, "the tables and the picture on one A4 page")
+        # A design, a rating table and compared d′ too (a scores file in its own test).
+        for address in ("#design=same-different&sd_hits=30&sd_misses=10&sd_false_alarms=12&sd_correct_rejections=28",
+                        "#kind=ratings&signal=5&signal=10&signal=20&signal=40&signal=50&noise=40&noise=30&noise=20"
+                        "&noise=10&noise=5",
+                        "#design=compare&label=quiet&d=1.2&se=0.21&label=loud&d=1.9&se=0.25&label=noise&d=0.8&se=0.19"):
+            self.open_page(address)
+            self.assertEqual(self.printed_pages(), 1, f"{address} on one A4 page")
+        self.open_page()
+        self.choose("design", "yes-no")
+        self.choose("kind", "counts")
 
     def test_10_screenshots(self):
         self.open_page("#hits=45&misses=5&false_alarms=10&correct_rejections=40&base_rate=0.1")
@@ -879,6 +891,8 @@ class PageTest(unittest.TestCase):
         for name in ("size", "uniformity", "largest Youden's J", "cut-off chosen"):
             self.assertIn(name, legend)
         self.axe("a scores file")
+
+        self.assertEqual(self.printed_pages(), 1, "a scores file's four tables and its picture on one A4 page")
 
         # A level that cannot be used takes the intervals and the exports away, not the areas.
         self.type_into("confidence", "95..")
