@@ -10,6 +10,10 @@ build=${1:-$project/build-web}
 page=${2:-$project/build/web/varnelle.html}
 # Debian's emscripten finds its JavaScript optimiser's modules only here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# Through ccache where it is installed, as the native builds are.
+if command -v ccache >/dev/null 2>&1; then
+    export EM_COMPILER_WRAPPER=ccache CCACHE_BASEDIR="$project" CCACHE_NOHASHDIR=1
+fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     emcmake cmake -S "$project" -B "$build" -DCMAKE_BUILD_TYPE=Release >&2
