@@ -398,6 +398,12 @@ std::variant<BatchSummary, std::string> runBatch(std::istream& in, std::ostream&
     while (!pending.empty())
         writeOldest();
     out.flush();
+    // An output that stopped taking rows (a full disk, more than memory
+    // holds) is no result: the rows written are not all the rows read.
+    if (!out)
+        return "The results could not all be written: the output stopped taking them after " +
+            std::to_string(summary.rows) + (summary.rows == 1 ? " row" : " rows") +
+            " (a full disk, or more than the memory can hold); what was written is not complete.";
 
     summary.closing = kind.closingNotes(summary.tallies);
     if (summary.totalsRows > 0)

@@ -105,6 +105,7 @@ private slots:
     void readsSoundCsv_data();
     void readsSoundCsv();
     void malformedInputLosesNoLine();
+    void anOutputThatStopsIsAProblem();
     void aLongLineIsOneProblemRecord();
     void keepsEveryRowInOrderWithItsOwnColumns();
     void outputColumnsMatchTheJsonKeys();
@@ -922,6 +923,52 @@ void TestBatch::designAndRatingExportsAreTheBatchsBytes()
         QCOMPARE(ratingCsv(table, analysis), batchOfOne(cells, kind));
         QCOMPARE(ratingExport(table, analysis, 0.9, ResultFormat::Json), ratingJson(analysis));
     }
+}
+
+// An output that takes only so many bytes, as a full disk or a string past
+// its memory does: the run says so rather than report the rows as written.
+void TestBatch::anOutputThatStopsIsAProblem()
+{
+    class FullAfter : public std::streambuf {
+    public:
+        explicit FullAfter(std::streamsize room)
+            : room_(room)
+        {
+        }
+
+    protected:
+        int_type overflow(int_type c) override
+        {
+            if (room_ <= 0 || traits_type::eq_int_type(c, traits_type::eof()))
+                return traits_type::eof();
+            --room_;
+            return c;
+        }
+        std::streamsize xsputn(const char* /*text*/, std::streamsize count) override
+        {
+            const std::streamsize taken = std::min(count, room_);
+            room_ -= taken;
+            return taken;
+        }
+
+    private:
+        std::streamsize room_;
+    };
+    std::string csv = "hits,misses,false_alarms,correct_rejections\n";
+    for (int row = 0; row < 20000; ++row)
+        csv += "45,5,10,40\n";
+    std::istringstream in(csv);
+    FullAfter full(100000);
+    std::ostream out(&full);
+    TwoByTwoBatch kind({}, std::nullopt);
+    const auto outcome = runBatch(in, out, kind, {});
+    QVERIFY(std::holds_alternative<std::string>(outcome));
+    QVERIFY2(std::get<std::string>(outcome).find("could not all be written") != std::string::npos,
+        std::get<std::string>(outcome).c_str());
+
+    std::istringstream again(csv);
+    std::ostringstream whole;
+    QVERIFY(std::holds_alternative<BatchSummary>(runBatch(again, whole, kind, {})));
 }
 
 QTEST_APPLESS_MAIN(TestBatch)
