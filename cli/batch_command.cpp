@@ -130,8 +130,16 @@ int BatchFileOptions::run(analysis::BatchKind& kind, const Streams& streams) con
             ? analysis::BatchProgress([&](std::uint64_t bytes, std::uint64_t rows) { progress.update(bytes, rows); })
             : analysis::BatchProgress());
     progress.finish();
-    if (const auto* wrong = std::get_if<std::string>(&outcome))
+    if (const auto* wrong = std::get_if<std::string>(&outcome)) {
+        // An output that stopped taking rows is told as any write that failed, with the system's reason.
+        if (!*out) {
+            if (outputFile && !outputFile->commit(problem))
+                return fileError(streams, problem);
+            if (std::string reason; !outputFile && !flushed(*out, reason))
+                return fileError(streams, "cannot write the results to standard output: " + reason);
+        }
         return usageError(streams, input.name() + ": " + *wrong);
+    }
     if (input.stream().bad())
         return fileError(streams, "cannot read " + input.name() + ": the read failed part way.");
     if (outputFile) {

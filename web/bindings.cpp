@@ -647,19 +647,68 @@ std::string exportRatingTable(const emscripten::val& given, const std::string& f
 
 // --- batch files -----------------------------------------------------------
 
+// A file's bytes, as the page read them.
+std::string bytesOf(const emscripten::val& bytes)
+{
+    std::string text(bytes["length"].as<std::size_t>(), '\0');
+    emscripten::val(emscripten::typed_memory_view(text.size(), reinterpret_cast<unsigned char*>(text.data())))
+        .call<void>("set", bytes);
+    return text;
+}
+
+// Hands what is written to the page in pieces as they come, so that results
+// of any size are never held whole in the module's memory.
+class PieceSink : public std::streambuf {
+public:
+    PieceSink(emscripten::val give, std::size_t pieceSize)
+        : give_(std::move(give))
+        , buffer_(pieceSize)
+    {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        hand();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override
+    {
+        hand();
+        return 0;
+    }
+
+private:
+    void hand()
+    {
+        const auto size = static_cast<std::size_t>(pptr() - pbase());
+        if (size > 0)
+            give_(emscripten::val::global("Uint8Array")
+                      .new_(emscripten::typed_memory_view(size, reinterpret_cast<const unsigned char*>(pbase()))));
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+
+    emscripten::val give_;
+    std::vector<char> buffer_;
+};
+
 // A batch file's bytes analysed as `varnelle-cli batch` analyses them, with
 // the page's correction, confidence and interval method (given.correction,
 // ...), format (given.format: "csv", "tsv" or "jsonl") and decimal mark
-// (given.decimalMark: "point" or "comma"; found from the cells without one). Calls progress(bytes
-// read, rows written) now and then. Gives {output: the file's bytes, rows}
-// or {problem}. Run in the page's worker, so that the page keeps answering.
-emscripten::val runTwoByTwoBatch(
-    const emscripten::val& bytes, const emscripten::val& given, const emscripten::val& progress)
+// (given.decimalMark: "point" or "comma"; found from the cells without one).
+// Calls progress(bytes read, rows written) now and then, and piece(bytes)
+// with the results as they are written, in order. Gives {rows} or {problem}.
+// Run in the page's worker, so that the page keeps answering.
+emscripten::val runTwoByTwoBatch(const emscripten::val& bytes, const emscripten::val& given,
+    const emscripten::val& progress, const emscripten::val& piece)
 {
     emscripten::val answer = emscripten::val::object();
-    std::string input(bytes["length"].as<std::size_t>(), '\0');
-    emscripten::val(emscripten::typed_memory_view(input.size(), reinterpret_cast<unsigned char*>(input.data())))
-        .call<void>("set", bytes);
+    std::string input = bytesOf(bytes);
     const auto options = analysis::readOptions({textOf(given, "correction").value_or("none"),
         textOf(given, "confidence").value_or("0.95"), textOf(given, "interval").value_or("wilson")});
     if (const auto* problem = std::get_if<analysis::InputProblem>(&options)) {
@@ -675,7 +724,8 @@ emscripten::val runTwoByTwoBatch(
         settings.decimalMark = analysis::decimalMarkNamed(*mark);
     analysis::TwoByTwoBatch kind(std::get<analysis::Options>(options), std::nullopt);
     std::istringstream in(std::move(input));
-    std::ostringstream written;
+    PieceSink sink(piece, std::size_t(8) << 20);
+    std::ostream written(&sink);
     const bool tells = progress.typeOf().as<std::string>() == "function";
     const auto outcome =
         analysis::runBatch(in, written, kind, settings, {}, [&](std::uint64_t read, std::uint64_t rows) {
@@ -686,10 +736,6 @@ emscripten::val runTwoByTwoBatch(
         answer.set("problem", *problem);
         return answer;
     }
-    const std::string output = written.str();
-    answer.set("output",
-        emscripten::val::global("Uint8Array")
-            .new_(emscripten::typed_memory_view(output.size(), reinterpret_cast<const unsigned char*>(output.data()))));
     answer.set("rows", static_cast<double>(std::get<analysis::BatchSummary>(outcome).rows));
     return answer;
 }
@@ -824,14 +870,6 @@ std::string exportComparison(const emscripten::val& given, const std::string& fo
 }
 
 // --- scores files ----------------------------------------------------------
-
-std::string bytesOf(const emscripten::val& bytes)
-{
-    std::string text(bytes["length"].as<std::size_t>(), '\0');
-    emscripten::val(emscripten::typed_memory_view(text.size(), reinterpret_cast<unsigned char*>(text.data())))
-        .call<void>("set", bytes);
-    return text;
-}
 
 // A scores file's header and first rows: {problem}, or {columns, truth,
 // score, choices: per column {values, condition}} for the lists.

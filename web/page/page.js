@@ -835,10 +835,12 @@
     onmessage = async event => {
       const library = await ready;
       const { bytes, options } = event.data;
+      // The results go to the page in pieces as they are written, never whole.
       const answer = library.runTwoByTwoBatch(new Uint8Array(bytes), options,
-        (read, rows) => postMessage({ type: 'progress', read, rows }));
-      if (answer.output) postMessage({ type: 'done', output: answer.output, rows: answer.rows }, [answer.output.buffer]);
-      else postMessage({ type: 'done', problem: answer.problem });
+        (read, rows) => postMessage({ type: 'progress', read, rows }),
+        piece => postMessage({ type: 'piece', piece }, [piece.buffer]));
+      if (answer.problem) postMessage({ type: 'done', problem: answer.problem });
+      else postMessage({ type: 'done', rows: answer.rows });
     };
   }
 
@@ -872,8 +874,13 @@
     progress.hidden = false;
     $('batch-cancel').hidden = false;
     say('batch-status', `Reading ${file.name}…`);
+    const pieces = [];
     worker.onmessage = event => {
       const message = event.data;
+      if (message.type === 'piece') {
+        pieces.push(message.piece);
+        return;
+      }
       if (message.type === 'progress') {
         progress.value = message.read;
         say('batch-status', `Reading ${file.name}: ${message.rows.toLocaleString('en-GB')} rows so far.`);
@@ -887,7 +894,7 @@
       }
       const name = resultName(file.name, format);
       const type = { csv: 'text/csv', tsv: 'text/tab-separated-values', jsonl: 'application/x-ndjson' }[format];
-      download(name, type, message.output);
+      download(name, type, new Blob(pieces));
       stopBatch(`Saved ${name}: ${message.rows.toLocaleString('en-GB')} rows.`);
     };
     worker.onerror = event => stopBatch(`${file.name} could not be analysed: ${event.message}`);
