@@ -95,6 +95,17 @@ void member(JsonWriter& json, std::string_view key, std::string_view text)
     json.string(text);
 }
 
+// One entry's problem under its key: its message, and whether it is only missing.
+void problemMember(JsonWriter& json, const std::string& key, const std::string& message, bool missing)
+{
+    json.key(key);
+    json.beginObject();
+    member(json, "message", message);
+    json.key("missing");
+    json.boolean(missing);
+    json.endObject();
+}
+
 // A table cell: the text shown, and every digit for its title.
 void cell(JsonWriter& json, std::string_view key, const std::optional<double>& value)
 {
@@ -250,12 +261,7 @@ std::string analyseYesNo(const emscripten::val& given)
     json.key("problems");
     json.beginObject();
     for (const auto& [field, problem] : entries.problems) {
-        json.key(entryKey(field));
-        json.beginObject();
-        member(json, "message", problem.message);
-        json.key("missing");
-        json.boolean(problem.missing);
-        json.endObject();
+        problemMember(json, entryKey(field), problem.message, problem.missing);
     }
     json.endObject();
     json.key("readAs");
@@ -419,12 +425,7 @@ std::string analyseDesign(const emscripten::val& given)
     json.key("problems");
     json.beginObject();
     for (const auto& [field, problem] : entries.problems) {
-        json.key(designEntryKey(field));
-        json.beginObject();
-        member(json, "message", problem.message);
-        json.key("missing");
-        json.boolean(problem.missing);
-        json.endObject();
+        problemMember(json, designEntryKey(field), problem.message, problem.missing);
     }
     json.endObject();
     json.key("readAs");
@@ -552,28 +553,14 @@ std::string analyseRatingTable(const emscripten::val& given)
     json.key("problems");
     json.beginObject();
     for (const auto& [at, problem] : entries.cells.problems) {
-        json.key((at.signal ? "signal-" : "noise-") + std::to_string(at.category));
-        json.beginObject();
-        member(json, "message", problem.message);
-        json.key("missing");
-        json.boolean(problem.missing);
-        json.endObject();
+        problemMember(
+            json, (at.signal ? "signal-" : "noise-") + std::to_string(at.category), problem.message, problem.missing);
     }
     if (entries.confidence.problem) {
-        json.key("confidence");
-        json.beginObject();
-        member(json, "message", entries.confidence.problem->message);
-        json.key("missing");
-        json.boolean(entries.confidence.problem->missing);
-        json.endObject();
+        problemMember(json, "confidence", entries.confidence.problem->message, entries.confidence.problem->missing);
     }
     if (entries.analysed && !result) {
-        json.key("whole");
-        json.beginObject();
-        member(json, "message", std::get<analysis::RocProblem>(*entries.analysed).message);
-        json.key("missing");
-        json.boolean(false);
-        json.endObject();
+        problemMember(json, "whole", std::get<analysis::RocProblem>(*entries.analysed).message, false);
     }
     json.endObject();
     json.key("readAs");
@@ -768,16 +755,6 @@ ComparisonEntries comparisonEntries(const emscripten::val& given)
     if (entries.read.usable() && !entries.confidence.problem && entries.read.estimates.size() >= 2)
         entries.outcome = analysis::compareDPrimes(entries.read.estimates, *entries.confidence.value);
     return entries;
-}
-
-void problemMember(JsonWriter& json, const std::string& key, const std::string& message, bool missing)
-{
-    json.key(key);
-    json.beginObject();
-    member(json, "message", message);
-    json.key("missing");
-    json.boolean(missing);
-    json.endObject();
 }
 
 // Several d′ compared (Marascuilo 1970): the test, the weighted mean and

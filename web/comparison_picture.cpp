@@ -9,15 +9,6 @@
 
 namespace varnelle::web {
 
-namespace {
-
-std::string places(double value)
-{
-    return analysis::rounded(value, {4, false, analysis::MinusSign::True});
-}
-
-} // namespace
-
 Picture comparisonPicture(
     const std::vector<analysis::DPrimeEstimate>& estimates, const analysis::DPrimeComparison& comparison)
 {
@@ -52,12 +43,12 @@ Picture comparisonPicture(
     picture.layers.push_back({"weighted mean d′", "line", "grey", "dash",
         {{comparison.weightedMean, 0.5}, {comparison.weightedMean, count + 0.5}}, {}});
     picture.layers.push_back({"d′", "points", "vermillion", "circle", points, {}});
-    picture.caption = "χ² = " + places(comparison.chiSquare) + " on " + std::to_string(comparison.df) +
+    picture.caption = "χ² = " + tableNumber(comparison.chiSquare) + " on " + std::to_string(comparison.df) +
         " df, p = " + analysis::pValueText(comparison.p, {4, false, analysis::MinusSign::True}) +
-        "; weighted mean d′ = " + places(comparison.weightedMean);
+        "; weighted mean d′ = " + tableNumber(comparison.weightedMean);
     picture.description = "Each of the " + std::to_string(estimates.size()) + " estimates' d′ with its " + level +
-        ", and the weighted mean d′ of " + places(comparison.weightedMean) + " as a dashed line. " + picture.caption +
-        ".";
+        ", and the weighted mean d′ of " + tableNumber(comparison.weightedMean) + " as a dashed line. " +
+        picture.caption + ".";
     return picture;
 }
 

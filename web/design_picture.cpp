@@ -27,18 +27,6 @@ struct Look {
 const Look looks[] = {{"blue", "solid"}, {"green", "dash"}, {"orange", "dot"}, {"skyBlue", "dashDot"}, {"grey", "dash"},
     {"blue", "dot"}, {"green", "dashDot"}, {"orange", "solid"}};
 
-std::string places(double value)
-{
-    return analysis::rounded(value, {4, false, analysis::MinusSign::True});
-}
-
-std::string shortest(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return text;
-}
-
 // The proportion correct of a design at d′: for a design with two rates,
 // the best an observer reaches with as many same as different trials.
 double proportionCorrect(Design design, std::optional<SameDifferentModel> model, int alternatives, double dPrime)
@@ -60,7 +48,7 @@ std::vector<std::pair<double, std::string>> ticks(double top)
         }
     std::vector<std::pair<double, std::string>> marks;
     for (double at = 0; at <= top + 1e-9; at += step)
-        marks.emplace_back(at, shortest(at));
+        marks.emplace_back(at, twelveDigits(at));
     return marks;
 }
 
@@ -87,7 +75,7 @@ Picture designPicture(const analysis::DesignEntryAnalysis& entries)
     picture.x = {0, top, false, true, "d′", ticks(top)};
     picture.y = {0, 1, false, true, "proportion correct (Pc)", {}};
     for (int tenth = 0; tenth <= 10; tenth += 2)
-        picture.y.ticks.emplace_back(tenth / 10.0, shortest(tenth / 10.0));
+        picture.y.ticks.emplace_back(tenth / 10.0, twelveDigits(tenth / 10.0));
 
     // The chosen design's curve first, so that it leads the key.
     std::vector<std::pair<Design, std::optional<SameDifferentModel>>> curves;
@@ -148,25 +136,26 @@ Picture designPicture(const analysis::DesignEntryAnalysis& entries)
     const bool moved = !sameDifferent && height != result->proportionCorrect;
     std::string caption = analysis::designTitle(result->design, result->alternatives, result->model) + ": ";
     if (sameDifferent)
-        caption += "H = " + places(result->hitRate->value) + ", F = " + places(result->falseAlarmRate->value) + ", ";
-    caption += "Pc = " + places(result->proportionCorrect);
+        caption +=
+            "H = " + tableNumber(result->hitRate->value) + ", F = " + tableNumber(result->falseAlarmRate->value) + ", ";
+    caption += "Pc = " + tableNumber(result->proportionCorrect);
     if (!sameDifferent && entries.input && entries.input->correct && entries.input->trials)
-        caption += " (" + shortest(*entries.input->correct) + " of " + shortest(*entries.input->trials) + ")";
+        caption += " (" + twelveDigits(*entries.input->correct) + " of " + twelveDigits(*entries.input->trials) + ")";
     if (moved)
-        caption += ", " + places(height) + " after the correction";
-    caption += ", chance " + places(result->chance);
+        caption += ", " + tableNumber(height) + " after the correction";
+    caption += ", chance " + tableNumber(result->chance);
     if (!result->dPrime) {
         picture.caption = caption + "; no d′";
         picture.description += " " + picture.caption + ".";
         return picture;
     }
     const double dPrime = *result->dPrime;
-    caption += "; d′ = " + places(dPrime);
+    caption += "; d′ = " + tableNumber(dPrime);
     if (result->dPrimeCi) {
         const double low = std::max(0.0, result->dPrimeCi->low); // d′ is never below 0: the note says so
         const double high = result->dPrimeCi->high;
-        Layer stretch{
-            shortest(result->options.confidence * 100) + " % interval of d′", "line", "vermillion", "solid", {}, {}};
+        Layer stretch{twelveDigits(result->options.confidence * 100) + " % interval of d′", "line", "vermillion",
+            "solid", {}, {}};
         const int alternatives = result->alternatives.value_or(2);
         for (int at = 0; at < samples; ++at) {
             const double x = low + (high - low) * at / (samples - 1);
@@ -174,8 +163,8 @@ Picture designPicture(const analysis::DesignEntryAnalysis& entries)
                 {x, sameDifferent ? height : proportionCorrect(result->design, result->model, alternatives, x)});
         }
         picture.layers.push_back(std::move(stretch));
-        caption += ", " + shortest(result->options.confidence * 100) + " % interval " + places(result->dPrimeCi->low) +
-            " to " + places(high);
+        caption += ", " + twelveDigits(result->options.confidence * 100) + " % interval " +
+            tableNumber(result->dPrimeCi->low) + " to " + tableNumber(high);
     }
     picture.layers.push_back({moved ? "corrected" : "observed", "points", moved ? "orange" : "vermillion",
         moved ? "square" : "circle", {{dPrime, height}}, {}});

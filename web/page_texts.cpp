@@ -221,6 +221,13 @@ std::string tableNumber(const std::optional<double>& value)
     return value ? places(*value, 4) : absentMark;
 }
 
+std::string twelveDigits(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
 std::string fullNumber(double value)
 {
     return analysis::rounded(value, analysis::displayFullDigits);

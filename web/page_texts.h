@@ -16,6 +16,8 @@ namespace varnelle::web {
 
 // Four places with a true minus sign, "∞", or the absent mark "—".
 std::string tableNumber(const std::optional<double>& value);
+// Twelve significant digits at most: a tick, a threshold or a count in a caption.
+std::string twelveDigits(double value);
 // Every digit, for the cell's title.
 std::string fullNumber(double value);
 // "0.6501 to 3.4675", or the absent mark.

@@ -11,23 +11,11 @@ namespace varnelle::web {
 
 namespace {
 
-std::string places(double value)
-{
-    return analysis::rounded(value, {4, false, analysis::MinusSign::True});
-}
-
-std::string shortest(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return text;
-}
-
 std::vector<std::pair<double, std::string>> ticks(double from, double to, double step)
 {
     std::vector<std::pair<double, std::string>> marks;
     for (double at = std::ceil(from / step) * step; at <= to + 1e-9; at += step)
-        marks.emplace_back(at, at == 0 ? std::string("0") : shortest(at));
+        marks.emplace_back(at, at == 0 ? std::string("0") : twelveDigits(at));
     return marks;
 }
 
@@ -64,23 +52,25 @@ Picture rocCurve(const analysis::RatingAnalysis& analysis)
     empirical.push_back({1, 1});
     picture.layers.push_back({"chance", "line", "grey", "dot", {{0, 0}, {1, 1}}, {}});
     picture.layers.push_back({"empirical ROC", "line", "blue", "solid", empirical, {}});
-    std::string caption = "AUC = " + places(analysis.empirical.auc);
+    std::string caption = "AUC = " + tableNumber(analysis.empirical.auc);
     if (const auto& fit = analysis.unequalVariance) {
         picture.layers.push_back({"unequal-variance fit", "line", "orange", "dash", binormalCurve(fit->a, fit->b), {}});
-        caption += "; A_z = " + places(fit->az) + " (a = " + places(fit->a) + ", b = " + places(fit->b) + ")";
+        caption +=
+            "; A_z = " + tableNumber(fit->az) + " (a = " + tableNumber(fit->a) + ", b = " + tableNumber(fit->b) + ")";
     }
     if (const auto& fit = analysis.equalVariance) {
         picture.layers.push_back({"equal-variance fit", "line", "green", "dashDot", binormalCurve(fit->dPrime, 1), {}});
-        caption += "; d′ = " + places(fit->dPrime) + " (equal variance)";
+        caption += "; d′ = " + tableNumber(fit->dPrime) + " (equal variance)";
     }
     picture.layers.push_back({"cut-off points", "points", "vermillion", "circle", points, {}});
     picture.caption = caption;
     picture.description = "The empirical ROC curve of the rating table through its " +
-        count(analysis.points.size(), "cut-off point", "cut-off points") + ", area " + places(analysis.empirical.auc) +
+        count(analysis.points.size(), "cut-off point", "cut-off points") + ", area " +
+        tableNumber(analysis.empirical.auc) +
         (analysis.unequalVariance
-                ? ", with the unequal-variance binormal fit (A_z " + places(analysis.unequalVariance->az) + ")"
+                ? ", with the unequal-variance binormal fit (A_z " + tableNumber(analysis.unequalVariance->az) + ")"
                 : std::string()) +
-        (analysis.equalVariance ? " and the equal-variance fit (d′ " + places(analysis.equalVariance->dPrime) + ")"
+        (analysis.equalVariance ? " and the equal-variance fit (d′ " + tableNumber(analysis.equalVariance->dPrime) + ")"
                                 : std::string()) +
         ". The diagonal is chance.";
     return picture;
@@ -120,14 +110,14 @@ Picture zRoc(const analysis::RatingAnalysis& analysis)
     std::string caption;
     const auto add = [&caption](const std::string& part) { caption += (caption.empty() ? "" : "; ") + part; };
     if (const auto& fit = analysis.unequalVariance) {
-        picture.layers.push_back({"unequal-variance fit (slope b = " + places(fit->b) + ")", "line", "orange", "dash",
-            line(fit->a, fit->b, low, high), {}});
-        add("z(H) = " + places(fit->a) + " + " + places(fit->b) + "·z(F)");
+        picture.layers.push_back({"unequal-variance fit (slope b = " + tableNumber(fit->b) + ")", "line", "orange",
+            "dash", line(fit->a, fit->b, low, high), {}});
+        add("z(H) = " + tableNumber(fit->a) + " + " + tableNumber(fit->b) + "·z(F)");
     }
     if (const auto& fit = analysis.equalVariance) {
         picture.layers.push_back(
             {"equal-variance fit", "line", "green", "dashDot", line(fit->dPrime, 1, low, high), {}});
-        add("equal variance: z(H) = " + places(fit->dPrime) + " + z(F)");
+        add("equal variance: z(H) = " + tableNumber(fit->dPrime) + " + z(F)");
     }
     picture.layers.push_back({"cut-off points", "points", "vermillion", "circle", points, {}});
     if (withoutZ > 0)
@@ -136,8 +126,8 @@ Picture zRoc(const analysis::RatingAnalysis& analysis)
         add("no fit: the notes say why");
     picture.caption = caption;
     picture.description = "The zROC of the rating table: " + count(points.size(), "point", "points") + " in z" +
-        (analysis.unequalVariance ? ", with the fitted line of intercept " + places(analysis.unequalVariance->a) +
-                    " and slope " + places(analysis.unequalVariance->b)
+        (analysis.unequalVariance ? ", with the fitted line of intercept " + tableNumber(analysis.unequalVariance->a) +
+                    " and slope " + tableNumber(analysis.unequalVariance->b)
                                   : std::string()) +
         ". The diagonal is chance.";
     return picture;
