@@ -1,8 +1,8 @@
 #pragma once
 
+#include "analysis/planning/plan_request.h"
 #include "cli/command.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,15 +24,16 @@ private:
     // One plan's subcommand and the texts of its options, by name.
     struct Plan {
         CLI::App* app = nullptr;
-        std::map<std::string, std::optional<std::string>> texts;
+        analysis::PlanTexts texts;
         bool json = false;
     };
 
-    Plan& add(const std::string& name, const std::string& description, const std::string& footer);
+    // A plan's subcommand, described as the catalogue of plans describes it.
+    void add(const std::string& name, const std::string& footer);
     void option(Plan& plan, const std::string& name, const std::string& help, const std::string& type,
         const std::string& group = "Plan");
-    // --power, --n and --alpha, and --alternative where the test may be one-sided.
-    void testOptions(Plan& plan, const std::string& nHelp, bool sides);
+    // The plan's inputs, as the library's catalogue of plans lists them.
+    void options(Plan& plan);
 
     CLI::App* app_;
     std::vector<std::unique_ptr<Plan>> plans_;

@@ -5,6 +5,11 @@
 
 namespace varnelle::analysis {
 
+std::string PlanProblem::option() const
+{
+    return aboutOption() ? message.substr(0, message.find_first_of(": ")) : std::string();
+}
+
 std::string planJson(const PlanAnswer& answer)
 {
     std::string out;

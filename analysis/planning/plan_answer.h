@@ -36,6 +36,8 @@ struct PlanProblem {
     std::string message;
 
     bool aboutOption() const { return message.rfind("--", 0) == 0; }
+    // The option it names first, "--alpha", or empty if it opens with none.
+    std::string option() const;
 };
 
 using PlanOutcome = std::variant<PlanAnswer, PlanProblem>;

@@ -8,6 +8,7 @@
 #include "analysis/numbers/number_reading.h"
 #include "analysis/planning/binomial_power.h"
 #include "analysis/two_by_two/proportion_intervals.h"
+#include "calculation/number_text.h"
 
 #include <cmath>
 #include <numbers>
@@ -180,7 +181,34 @@ const char* designSource(Design design)
     return "Macmillan, Kaplan and Creelman (1977); Macmillan and Creelman (2005)";
 }
 
+// Each rate's binomial variance over the squared density at its z, with the
+// rate and its complement each from its own tail: d′'s variance per trial.
+double perTrialVariance(double z)
+{
+    const double rate = normalCdf(z);
+    const double complement = normalUpperTail(z);
+    const double density = normalDensity(z);
+    return rate * complement / (density * density);
+}
+
 } // namespace
+
+ProportionHalfWidths proportionHalfWidths(const ProportionPlan& plan, double n)
+{
+    ProportionHalfWidths widths;
+    const double z = twoSidedZ(plan.confidence);
+    widths.normal = z * std::sqrt(plan.expected * (1 - plan.expected) / n);
+    if (const auto exact = exactInterval(std::round(plan.expected * n), n, plan.confidence))
+        widths.exact = (exact->high - exact->low) / 2;
+    return widths;
+}
+
+double dPrimeHalfWidth(const DPrimePlan& plan, double signalTrials, double noiseTrials)
+{
+    const double signal = perTrialVariance(plan.dPrime / 2 - plan.criterion);
+    const double noise = perTrialVariance(-plan.dPrime / 2 - plan.criterion);
+    return twoSidedZ(plan.confidence) * std::sqrt(signal / signalTrials + noise / noiseTrials);
+}
 
 PlanOutcome planProportion(const ProportionPlan& plan)
 {
@@ -210,6 +238,7 @@ PlanOutcome planProportion(const ProportionPlan& plan)
     const long long group = std::max(1LL, roundedUp(raw));
     const double expectedCount = std::round(plan.expected * static_cast<double>(group));
     const auto exact = exactInterval(expectedCount, static_cast<double>(group), plan.confidence);
+    const auto exactHalfWidth = proportionHalfWidths(plan, static_cast<double>(group)).exact;
 
     std::optional<long long> everyone;
     if (share)
@@ -228,8 +257,7 @@ PlanOutcome planProportion(const ProportionPlan& plan)
             plan.specificity ? "n_without_condition" : "n_with_condition", "People " + side + " the condition", group),
         maybe("exact_ci_low", "Exact interval, low", exact ? std::optional(exact->low) : std::nullopt),
         maybe("exact_ci_high", "Exact interval, high", exact ? std::optional(exact->high) : std::nullopt),
-        maybe("exact_half_width", "Exact half-width",
-            exact ? std::optional((exact->high - exact->low) / 2) : std::nullopt),
+        maybe("exact_half_width", "Exact half-width", exactHalfWidth),
     };
     answer.formula = std::string("n = z² P(1 − P) / W² ") + side + " the condition; all people N = n / " +
         (plan.specificity ? "(1 − B)" : "B");
@@ -239,7 +267,7 @@ PlanOutcome planProportion(const ProportionPlan& plan)
             side + " the condition are counted.");
     answer.notes.emplace_back("The exact interval is Clopper and Pearson's (1934) at " + shortestText(expectedCount) +
         " of " + std::to_string(group) + ", the expected count; its half-width is half its width.");
-    if (exact && (exact->high - exact->low) / 2 > plan.halfWidth)
+    if (exactHalfWidth && *exactHalfWidth > plan.halfWidth)
         answer.notes.emplace_back("The exact interval is wider than ±" + shortestText(plan.halfWidth) +
             ": the normal approximation behind n is too narrow this near 0 or 1, so plan for more people.");
     return answer;
@@ -358,18 +386,10 @@ PlanOutcome planDPrime(const DPrimePlan& plan)
     if (!inOpenUnit(plan.confidence))
         return PlanProblem{"--confidence: " + numberInMessage(plan.confidence) + " is not between 0 and 1."};
 
-    // Each rate's binomial variance over the squared density at its z, with
-    // the rate and its complement each from its own tail.
-    const auto perTrial = [](double z) {
-        const double rate = normalCdf(z);
-        const double complement = normalUpperTail(z);
-        const double density = normalDensity(z);
-        return rate * complement / (density * density);
-    };
     const double zHit = plan.dPrime / 2 - plan.criterion;
     const double zFalseAlarm = -plan.dPrime / 2 - plan.criterion;
-    const double signal = perTrial(zHit);
-    const double noise = perTrial(zFalseAlarm);
+    const double signal = perTrialVariance(zHit);
+    const double noise = perTrialVariance(zFalseAlarm);
     const double z = twoSidedZ(plan.confidence);
     const double raw =
         z * z * (signal / plan.signalShare + noise / (1 - plan.signalShare)) / (plan.halfWidth * plan.halfWidth);
@@ -378,7 +398,7 @@ PlanOutcome planDPrime(const DPrimePlan& plan)
                            "estimates d′ to that half-width."};
     const long long nSignal = std::max(1LL, roundedUp(plan.signalShare * raw));
     const long long nNoise = std::max(1LL, roundedUp((1 - plan.signalShare) * raw));
-    const double reached = z * std::sqrt(signal / static_cast<double>(nSignal) + noise / static_cast<double>(nNoise));
+    const double reached = dPrimeHalfWidth(plan, static_cast<double>(nSignal), static_cast<double>(nNoise));
 
     PlanAnswer answer;
     answer.what = "d-prime";
@@ -521,12 +541,12 @@ PlanOutcome planPaired(const PairedPlan& plan)
     const double tolerance = 1e-12;
     if (psi < std::abs(delta) - tolerance)
         return PlanProblem{"--discordant " + shortestText(psi) + " is below |" + shortestText(plan.sensitivityA) +
-            " − " + shortestText(plan.sensitivityB) + "| = " + shortestText(std::abs(delta)) +
+            " − " + shortestText(plan.sensitivityB) + "| = " + formatNumber(std::abs(delta)) +
             ": the tests must disagree on at least as many people as their sensitivities differ by."};
     if (plan.sensitivityA - aOnly < -tolerance || 1 - plan.sensitivityA - bOnly < -tolerance)
         return PlanProblem{"--discordant " + shortestText(psi) +
             " is more disagreement than these sensitivities allow: at most " +
-            shortestText(std::min(plan.sensitivityA + plan.sensitivityB, 2 - plan.sensitivityA - plan.sensitivityB)) +
+            formatNumber(std::min(plan.sensitivityA + plan.sensitivityB, 2 - plan.sensitivityA - plan.sensitivityB)) +
             "."};
     const double spread = psi - delta * delta;
     const double za = alphaZ(plan.alpha, plan.twoSided);

@@ -86,6 +86,18 @@ struct PairedPlan {
 };
 PlanOutcome planPaired(const PairedPlan& plan);
 
+// The half-width of a proportion's interval from n people with (or without)
+// the condition: the normal one of the formula, z √(P(1 − P) / n), and the
+// exact (Clopper–Pearson) one at the expected count, round(P n) of n.
+struct ProportionHalfWidths {
+    double normal = 0;
+    std::optional<double> exact;
+};
+ProportionHalfWidths proportionHalfWidths(const ProportionPlan& plan, double n);
+
+// The half-width of d′'s interval from these signal and noise trials.
+double dPrimeHalfWidth(const DPrimePlan& plan, double signalTrials, double noiseTrials);
+
 // The largest number of trials the design search looks at.
 inline constexpr double largestDesignTrials = 1e9;
 

@@ -4,6 +4,7 @@
 // (data/generate_planning_peers.R). The answers against an independent
 // computation at 50 digits are in test_cli_paired, through the commands.
 #include "analysis/planning/binomial_power.h"
+#include "analysis/planning/plan_request.h"
 #include "analysis/planning/sample_size.h"
 
 #include <QJsonArray>
@@ -56,6 +57,10 @@ private slots:
     void budererAgreesWithEpiR();
     void areasAgreeWithProc();
     void answersCarryFormulaAndSource();
+    void everyCatalogueInputIsRead();
+    void typedTextsGiveThePlanOrNameTheInput_data();
+    void typedTextsGiveThePlanOrNameTheInput();
+    void curvesPassThroughTheAnswer();
 };
 
 void TestPlanning::fewestTrialsIsFoundByTryingEvery_data()
@@ -201,6 +206,153 @@ void TestPlanning::answersCarryFormulaAndSource()
         QVERIFY2(answer.source.find(source) != std::string::npos, answer.source.c_str());
         const std::string json = planJson(answer);
         QVERIFY(json.find("\"formula\": ") != std::string::npos && json.find("\"source\": ") != std::string::npos);
+    }
+}
+
+namespace {
+
+// Inputs that make each plan: the rest of its inputs take their presets.
+PlanTexts workingTexts(std::string_view what)
+{
+    if (what == "sensitivity" || what == "specificity")
+        return {{"--expected", "0.9"}, {"--half-width", "0.05"}};
+    if (what == "auc")
+        return {{"--auc", "0.8"}, {"--power", "0.8"}};
+    if (what == "d-prime")
+        return {{"--d-prime", "1.5"}, {"--half-width", "0.25"}};
+    if (what == "design")
+        return {{"--design", "triangle"}, {"--d-prime", "1"}, {"--power", "0.8"}};
+    return {{"--sensitivity-a", "0.9"}, {"--sensitivity-b", "0.8"}, {"--discordant", "0.2"}, {"--power", "0.8"}};
+}
+
+} // namespace
+
+void TestPlanning::everyCatalogueInputIsRead()
+{
+    // The command line's options and the workbench's boxes come from the
+    // catalogue: each input it lists must be one the reading looks at, so
+    // that nonsense typed into it is told, about it, never passed over.
+    QCOMPARE(planCatalogue().size(), std::size_t(6));
+    for (const PlanKindEntry& kind : planCatalogue()) {
+        const auto working = readPlan(kind.id, workingTexts(kind.id));
+        QVERIFY2(std::holds_alternative<PlanRequest>(working), std::string(kind.id).c_str());
+        QVERIFY(std::holds_alternative<PlanAnswer>(makePlan(std::get<PlanRequest>(working))));
+        for (const PlanInputEntry& input : kind.inputs) {
+            PlanTexts texts = workingTexts(kind.id);
+            texts[std::string(input.option)] = "nonsense";
+            const auto reading = readPlan(kind.id, texts);
+            const auto* problem = std::get_if<PlanTextProblem>(&reading);
+            const std::string where = std::string(kind.id) + " " + std::string(input.option);
+            QVERIFY2(problem, where.c_str());
+            QVERIFY2(problem->input == input.option, (where + ": " + problem->message).c_str());
+            QVERIFY(!problem->missing);
+            // A choice's preset is one of its choices, and each choice is read.
+            if (input.role == PlanInputRole::Choice) {
+                QVERIFY(std::find(input.choices.begin(), input.choices.end(), input.preset) != input.choices.end());
+                for (const std::string_view choice : input.choices) {
+                    PlanTexts chosen = workingTexts(kind.id);
+                    chosen[std::string(input.option)] = std::string(choice);
+                    if (choice == "mafc")
+                        chosen["--alternatives"] = "4";
+                    if (input.option == "--model")
+                        chosen["--design"] = "same-different";
+                    QVERIFY2(std::holds_alternative<PlanRequest>(readPlan(kind.id, chosen)), where.c_str());
+                }
+            }
+        }
+        QCOMPARE(kind.hasPower(), kind.id == "auc" || kind.id == "design" || kind.id == "paired");
+    }
+}
+
+void TestPlanning::typedTextsGiveThePlanOrNameTheInput_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QStringList>("texts"); // option, text, option, text …
+    QTest::addColumn<QString>("input"); // the input a problem names, or empty
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QString>("key"); // else a field of the answer …
+    QTest::addColumn<double>("value"); // … and its value
+
+    // Buderer (1996): 0.9 to ±0.05 at 95 %: 1.96² × 0.09 / 0.0025 = 138.3, so 139 with the condition.
+    QTest::newRow("a percent, as typed") << "sensitivity" << QStringList{"--expected", "90 %", "--half-width", "5%"}
+                                         << "" << false << "n_with_condition" << 139.0;
+    QTest::newRow("a decimal comma, told") << "sensitivity" << QStringList{"--expected", "0,9", "--half-width", "0.05"}
+                                           << "--expected" << false << "" << 0.0;
+    QTest::newRow("no percent but for a proportion")
+        << "design" << QStringList{"--design", "2afc", "--d-prime", "50%", "--power", "0.8"} << "--d-prime" << false
+        << "" << 0.0;
+    QTest::newRow("a needed input empty") << "auc" << QStringList{"--power", "0.8"} << "--auc" << true << "" << 0.0;
+    QTest::newRow("a needed input left out")
+        << "paired" << QStringList{"--sensitivity-a", "0.9", "--discordant", "0.2", "--power", "0.8"}
+        << "--sensitivity-b" << true << "" << 0.0;
+    QTest::newRow("a second area without its correlation")
+        << "auc" << QStringList{"--auc", "0.8", "--auc-b", "0.7", "--power", "0.8"} << "--correlation" << false << ""
+        << 0.0;
+    QTest::newRow("a correlation without a second area")
+        << "auc" << QStringList{"--auc", "0.8", "--correlation", "0.5", "--power", "0.8"} << "--auc-b" << false << ""
+        << 0.0;
+    QTest::newRow("m-AFC without its alternatives")
+        << "design" << QStringList{"--design", "mafc", "--d-prime", "1", "--power", "0.8"} << "--alternatives" << false
+        << "" << 0.0;
+    QTest::newRow("m-AFC named with its alternatives")
+        << "design" << QStringList{"--design", "4afc", "--d-prime", "1", "--n", "30"} << "" << false << "alternatives"
+        << 4.0;
+    QTest::newRow("no design") << "design" << QStringList{"--d-prime", "1", "--power", "0.8"} << "--design" << false
+                               << "" << 0.0;
+}
+
+void TestPlanning::typedTextsGiveThePlanOrNameTheInput()
+{
+    QFETCH(QString, what);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, input);
+    QFETCH(bool, missing);
+    QFETCH(QString, key);
+    QFETCH(double, value);
+    PlanTexts given;
+    for (qsizetype i = 0; i + 1 < texts.size(); i += 2)
+        given[texts[i].toStdString()] = texts[i + 1].toStdString();
+    const auto reading = readPlan(what.toStdString(), given);
+    if (!input.isEmpty()) {
+        const auto* problem = std::get_if<PlanTextProblem>(&reading);
+        QVERIFY(problem);
+        QCOMPARE(QString::fromStdString(problem->input), input);
+        QCOMPARE(problem->missing, missing);
+        QVERIFY(problem->usage);
+        return;
+    }
+    QVERIFY(std::holds_alternative<PlanRequest>(reading));
+    QCOMPARE(numberIn(answerOf(makePlan(std::get<PlanRequest>(reading))), key.toStdString()), value);
+}
+
+void TestPlanning::curvesPassThroughTheAnswer()
+{
+    // Each picture's curve meets the answer where the answer is, and the
+    // count before it falls short of the target: the picture cannot tell
+    // another number than the table.
+    for (const PlanKindEntry& kind : planCatalogue()) {
+        const std::string name(kind.id);
+        const auto request = std::get<PlanRequest>(readPlan(kind.id, workingTexts(kind.id)));
+        const PlanAnswer answer = answerOf(makePlan(request));
+        const auto curve = planCurve(request, answer);
+        QVERIFY2(curve && curve->target, name.c_str());
+        QVERIFY2(curve->points.size() > 10, name.c_str());
+        QVERIFY(curve->points.back().count >= 2 * curve->answer.count - 1);
+        const auto at = std::find_if(curve->points.begin(), curve->points.end(),
+            [&](const PlanPoint& point) { return point.count == curve->answer.count; });
+        QVERIFY2(at != curve->points.end(), name.c_str());
+        QCOMPARE(at->value, curve->answer.value);
+        QVERIFY2(at != curve->points.begin(), name.c_str());
+        const double before = std::prev(at)->value;
+        if (kind.hasPower()) {
+            QCOMPARE(curve->answer.value, numberIn(answer, "power"));
+            QVERIFY2(curve->answer.value >= *curve->target && before < *curve->target, name.c_str());
+        } else {
+            QVERIFY2(curve->answer.value <= *curve->target * (1 + 1e-12), name.c_str());
+            if (name != "d-prime") // whose answer rounds each kind of trial up on its own
+                QVERIFY2(before > *curve->target, name.c_str());
+        }
+        QCOMPARE(curve->second.empty(), name != "sensitivity" && name != "specificity");
     }
 }
 
