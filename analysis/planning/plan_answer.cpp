@@ -2,6 +2,8 @@
 
 #include "analysis/files/header_binding.h"
 #include "analysis/files/json_writer.h"
+#include "analysis/files/table_writer.h"
+#include "analysis/numbers/number_format.h"
 
 namespace varnelle::analysis {
 
@@ -44,27 +46,53 @@ std::string planJson(const PlanAnswer& answer)
     return out;
 }
 
+std::string planCsv(const PlanAnswer& answer)
+{
+    std::vector<std::pair<std::string, std::string>> columns{{"plan", answer.what}};
+    for (const PlanField& field : answer.fields)
+        columns.emplace_back(field.key,
+            std::visit(
+                [](const auto& value) -> std::string {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, std::monostate>)
+                        return {};
+                    else if constexpr (std::is_same_v<T, double>)
+                        return shortestText(value);
+                    else if constexpr (std::is_same_v<T, long long>)
+                        return std::to_string(value);
+                    else
+                        return value;
+                },
+                field.value));
+    columns.emplace_back("formula", answer.formula);
+    columns.emplace_back("source", answer.source);
+    columns.emplace_back("notes", joinedNotes(answer.notes));
+    return oneRowCsv(columns);
+}
+
+std::string planFieldText(const PlanField& field, ReportDigits digits)
+{
+    return std::visit(
+        [&](const auto& value) -> std::string {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return absentMark;
+            else if constexpr (std::is_same_v<T, double>)
+                return rounded(value, digits);
+            else if constexpr (std::is_same_v<T, long long>)
+                return groupedNumber(static_cast<unsigned long long>(value < 0 ? 0 : value));
+            else
+                return value;
+        },
+        field.value);
+}
+
 std::string planReport(const PlanAnswer& answer, ReportDigits digits)
 {
     std::vector<std::vector<std::string>> rows;
-    for (const PlanField& field : answer.fields) {
-        if (std::holds_alternative<std::monostate>(field.value) && !field.shownAbsent)
-            continue;
-        std::string text = std::visit(
-            [&](const auto& value) -> std::string {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, std::monostate>)
-                    return absentMark;
-                else if constexpr (std::is_same_v<T, double>)
-                    return rounded(value, digits);
-                else if constexpr (std::is_same_v<T, long long>)
-                    return groupedNumber(static_cast<unsigned long long>(value < 0 ? 0 : value));
-                else
-                    return value;
-            },
-            field.value);
-        rows.push_back({field.label, text});
-    }
+    for (const PlanField& field : answer.fields)
+        if (!std::holds_alternative<std::monostate>(field.value) || field.shownAbsent)
+            rows.push_back({field.label, planFieldText(field, digits)});
     rows.push_back({"Formula", answer.formula});
     rows.push_back({"Source", answer.source});
     return alignedTable(rows) + notesText(answer.notes);

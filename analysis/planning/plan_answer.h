@@ -47,6 +47,15 @@ using PlanOutcome = std::variant<PlanAnswer, PlanProblem>;
 // "formula", "source" and "notes".
 std::string planJson(const PlanAnswer& answer);
 
+// One CSV row under its header: plan, every field by its key (numbers in
+// shortest round-trip form, undefined values empty), formula, source, and
+// the notes joined by "; ".
+std::string planCsv(const PlanAnswer& answer);
+
+// A field's value as the report shows it: numbers rounded to the digits
+// asked for, whole numbers grouped, words as they are, the absent mark.
+std::string planFieldText(const PlanField& field, ReportDigits digits = {});
+
 // The readable report: the fields as a table, numbers rounded to the digits
 // asked for (whole numbers as they are), then the formula, the source and
 // the notes. An absent field is shown only where it says to be.

@@ -309,6 +309,7 @@ template <class Plan, class SetCount>
 PlanCurve powerCurve(Plan plan, const PlanAnswer& answer, std::string_view countKey, double least, SetCount setCount)
 {
     PlanCurve curve;
+    curve.power = true;
     curve.valueLabel = "Power";
     curve.target = plan.power;
     plan.power.reset();

@@ -85,6 +85,7 @@ struct PlanPoint {
 };
 
 struct PlanCurve {
+    bool power = false; // else a half-width
     std::string countLabel; // "Cases with the condition"
     std::string valueLabel; // "Power"
     std::string curveName; // "Power (exact binomial)"

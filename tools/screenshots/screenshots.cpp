@@ -9,6 +9,9 @@
 #include "workbench/graded/rating_table_editor.h"
 #include "workbench/graded/scores_source.h"
 #include "workbench/pictures/picture.h"
+#include "workbench/plan/plan_inputs.h"
+#include "workbench/plan/plan_mode.h"
+#include "workbench/plan/plan_picture.h"
 #include "workbench/window/workbench_window.h"
 #include "workbench/yes_no/inputs_panel.h"
 
@@ -261,6 +264,17 @@ std::vector<Screenshot> renderModeScreenshots()
         workbench.design()->inputs()->entry(analysis::DesignField::Trials)->setText(QStringLiteral("60"));
         shots.push_back(grabShownPicture(
             workbench, [&workbench] { return workbench.design()->picture(); }, name("design")));
+
+        // Planning: the cases an area of 0.8 needs for a power of 0.9.
+        workbench::PlanMode* plan = workbench.plan();
+        plan->bringOnShow();
+        plan->inputs()->setKindId(QStringLiteral("auc"));
+        plan->inputs()->setFindsPower(false);
+        for (const auto& [option, text] : {std::pair{"--auc", "0.8"}, std::pair{"--power", "0.9"}})
+            if (auto* box = qobject_cast<QLineEdit*>(plan->inputs()->input(QString::fromLatin1(option))))
+                box->setText(QString::fromLatin1(text));
+        shots.push_back(grabShownPicture(
+            workbench, [plan] { return plan->picture(); }, name("plan")));
     }
     return shots;
 }

@@ -8,7 +8,7 @@ namespace varnelle::workbench {
 
 void Mode::bringOnShow()
 {
-    if (isOnShow())
+    if (isSeen())
         return;
     emit wanted(this);
     comeOnShow();

@@ -43,6 +43,11 @@ public:
 
     // Whether its inputs or results are on show now.
     virtual bool isOnShow() const = 0;
+    // Whether another part of the window (a plan) is over it now, whatever it shows.
+    bool isCovered() const { return covered_; }
+    void setCovered(bool covered) { covered_ = covered; }
+    // On show and not covered: what the person sees.
+    bool isSeen() const { return isOnShow() && !covered_; }
     // Whether bringOnShow() can put it on show now.
     virtual bool canBringOnShow() const { return true; }
     // Puts it on show as it was left: the other modes give way first.
@@ -104,6 +109,9 @@ protected:
     virtual bool copiesCsv() const { return true; }
     // Done when brought on show, after the others gave way.
     virtual void comeOnShow() = 0;
+
+private:
+    bool covered_ = false;
 };
 
 } // namespace varnelle::workbench

@@ -1,6 +1,7 @@
 #include "workbench/window/help_page.h"
 
 #include "analysis/designs/design_catalogue.h"
+#include "analysis/planning/plan_request.h"
 #include "analysis/roc/roc_measures.h"
 #include "analysis/two_by_two/measure_catalogue.h"
 
@@ -100,11 +101,26 @@ QString designsSection()
     return page + QStringLiteral("</dl>");
 }
 
+QString planSection()
+{
+    QString page = QObject::tr(
+        "<h2 id=\"plan\">Planning a study</h2>"
+        "<p>Choose “plan a study” as the task to find how many people or trials a study needs, or the power a "
+        "number of them gives. An empty box takes the value its placeholder shows. Numbers of people and trials "
+        "are rounded up; each answer gives its formula and its source below the table, and the picture draws "
+        "the power (or the interval's half-width) against the number, with the answer marked and the target "
+        "drawn across. The same plans are varnelle-cli plan's.</p><dl>");
+    for (const analysis::PlanKindEntry& kind : analysis::planCatalogue())
+        page += QStringLiteral("<dt><b>%1</b></dt><dd>%2.</dd>")
+                    .arg(text(kind.listName).toHtmlEscaped(), text(kind.summary).toHtmlEscaped());
+    return page + QStringLiteral("</dl>");
+}
+
 } // namespace
 
 QString helpPage()
 {
-    return measuresSection() + gradedSection() + designsSection();
+    return measuresSection() + gradedSection() + designsSection() + planSection();
 }
 
 } // namespace varnelle::workbench

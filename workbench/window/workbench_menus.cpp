@@ -180,7 +180,7 @@ void WorkbenchWindow::askToExportPicture()
     Mode* owner = nullptr; // the mode whose picture is on show
     Picture* shown = nullptr;
     for (Mode* mode : modes_)
-        if (mode->isOnShow() && (shown = mode->shownPicture())) {
+        if (mode->isSeen() && (shown = mode->shownPicture())) {
             owner = mode;
             break;
         }

@@ -8,6 +8,8 @@
 #include "workbench/graded/graded_mode.h"
 #include "workbench/graded/graded_results.h"
 #include "workbench/graded/rating_table_editor.h"
+#include "workbench/plan/plan_inputs.h"
+#include "workbench/plan/plan_mode.h"
 #include "workbench/yes_no/batch_navigator.h"
 #include "workbench/yes_no/inputs_panel.h"
 #include "workbench/yes_no/results_panel.h"
@@ -51,8 +53,9 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
     yesNo_ = new YesNoMode(inputs_, results_, this);
     graded_ = new GradedMode(inputs_, results_->rates(), results_->measures(), this);
     design_ = new DesignMode(this);
-    modes_ = {design_, graded_, yesNo_};
-    shownOrder_ = {yesNo_, design_, graded_};
+    plan_ = new PlanMode(this);
+    modes_ = {plan_, design_, graded_, yesNo_};
+    shownOrder_ = {yesNo_, design_, graded_, plan_};
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("split"));
@@ -85,9 +88,13 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
                     other->giveWay(*wanted);
         });
         connect(mode, &Mode::shownChanged, this, [this] {
+            // A plan covers the analysis, which is kept as it was left.
+            for (Mode* each : modes_)
+                if (each != plan_)
+                    each->setCovered(plan_->isOnShow());
             updateMenus();
             for (Mode* each : modes_)
-                if (each->isOnShow())
+                if (each->isSeen())
                     each->shownPicture(); // drawn now if it has not been yet
         });
         connect(mode, &Mode::exportAsked, this, &WorkbenchWindow::askToExportResults);
@@ -98,6 +105,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
         for (QLineEdit* entry : entries->findChildren<QLineEdit*>())
             entry->installEventFilter(this);
     graded_->ratings()->setEntryFilter(this); // its cells come and go
+    plan_->inputs()->setEntryFilter(this); // its boxes are the plan's
     connect(graded_, &GradedMode::changed, yesNo_, &YesNoMode::recompute);
     connect(graded_, &GradedMode::tablesResized, this, &WorkbenchWindow::fitSplit);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -113,7 +121,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
     // The first picture is drawn as soon as the window is up.
     QTimer::singleShot(0, this, [this] {
         for (Mode* mode : modes_)
-            if (mode->isOnShow())
+            if (mode->isSeen())
                 mode->shownPicture();
     });
 }
@@ -121,7 +129,7 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
 Mode* WorkbenchWindow::leading() const
 {
     for (Mode* mode : modes_)
-        if (mode->isOnShow())
+        if (mode->isSeen())
             return mode;
     return yesNo_;
 }
@@ -165,10 +173,15 @@ QWidget* WorkbenchWindow::makeLeft()
     yesNoLayout->addWidget(results_->labelledNotes());
     yesNoLayout->addWidget(graded_->results()->labelledNotes());
     yesNoLayout->addStretch(1);
+    auto* analysis = new QWidget;
+    auto* analysisLayout = new QVBoxLayout(analysis);
+    analysisLayout->setContentsMargins(0, 0, 0, 0);
+    analysisLayout->addWidget(design_->choiceRow());
+    analysisLayout->addWidget(design_->withYesNo(yesNo, DesignMode::Side::Inputs), 1);
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->addWidget(design_->choiceRow());
-    columnLayout->addWidget(design_->withYesNo(yesNo, DesignMode::Side::Inputs), 1);
+    columnLayout->addWidget(plan_->taskRow());
+    columnLayout->addWidget(plan_->withAnalysis(analysis, PlanMode::Side::Inputs), 1);
     auto* scroll = new QScrollArea;
     scroll->setWidget(column);
     scroll->setWidgetResizable(true);
@@ -217,7 +230,7 @@ QWidget* WorkbenchWindow::makeRight()
     rightSplit_->setStretchFactor(0, 0);
     rightSplit_->setStretchFactor(1, 1);
     rightSplit_->setSizes({table->maximumHeight(), 10 * table->maximumHeight()});
-    return design_->withYesNo(rightSplit_, DesignMode::Side::Results);
+    return plan_->withAnalysis(design_->withYesNo(rightSplit_, DesignMode::Side::Results), PlanMode::Side::Results);
 }
 
 QString WorkbenchWindow::suggestedName(const QString& what) const
@@ -244,7 +257,8 @@ void WorkbenchWindow::copyTable()
 {
     QList<QTableWidget*> shown;
     for (const Mode* mode : modes_)
-        shown << mode->tablesOnShow();
+        if (!mode->isCovered())
+            shown << mode->tablesOnShow();
     if (shown.isEmpty())
         return;
     QTableWidget* chosen = lastTable_ && shown.contains(lastTable_.data()) ? lastTable_.data() : shown.constFirst();

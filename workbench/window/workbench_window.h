@@ -23,6 +23,7 @@ namespace varnelle::workbench {
 
 class BatchNavigator;
 class DesignMode;
+class PlanMode;
 class GradedMode;
 class InputsPanel;
 class Mode;
@@ -54,6 +55,7 @@ public:
     BatchNavigator* batch() const { return batch_; }
     // Yes–no or a forced-choice or discrimination design, and the design's own inputs, results and picture.
     DesignMode* design() const { return design_; }
+    PlanMode* plan() const { return plan_; }
     // A rating table or a scores file, chosen beside counts and rates.
     GradedMode* graded() const { return graded_; }
     YesNoMode* yesNo() const { return yesNo_; }
@@ -105,6 +107,7 @@ private:
     ResultsPanel* results_ = nullptr;
     BatchNavigator* batch_ = nullptr;
     DesignMode* design_ = nullptr;
+    PlanMode* plan_ = nullptr;
     GradedMode* graded_ = nullptr;
     YesNoMode* yesNo_ = nullptr;
     std::vector<Mode*> modes_; // in the order in which they lead
