@@ -44,6 +44,7 @@ private slots:
     void problemsAreToldBesideTheirBox();
     void thePictureMarksTheTablesAnswer();
     void exportsAndCopiesAreThePlans();
+    void reachedByKeysAlone();
 
 private:
     QLineEdit* box(const char* option) const
@@ -276,6 +277,34 @@ void TestWorkbenchPlan::exportsAndCopiesAreThePlans()
     window->plan()->table()->setFocus();
     window->copyTable();
     QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Trials")));
+}
+
+void TestWorkbenchPlan::reachedByKeysAlone()
+{
+    // Alt+K to the task, a plan chosen with the arrow keys, Alt+N to the
+    // plans, then Tab from box to box of the plan chosen, whose boxes are
+    // made after the rest of the window.
+    QTest::keyClick(window.get(), Qt::Key_K, Qt::AltModifier);
+    auto* task = window->findChild<QComboBox*>(QStringLiteral("task"));
+    QCOMPARE(QApplication::focusWidget(), task);
+    QTest::keyClick(task, Qt::Key_Down);
+    settle();
+    QVERIFY(window->plan()->isOnShow());
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::AltModifier);
+    QComboBox* kinds = window->plan()->inputs()->kindList();
+    QCOMPARE(QApplication::focusWidget(), kinds);
+    QTest::keyClick(kinds, Qt::Key_Down); // specificity
+    settle();
+    QCOMPARE(window->plan()->inputs()->kindId(), std::string("specificity"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box("--expected"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("85%"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box("--half-width"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.1"));
+    settle();
+    // epiR's epi.ssdxsesp(0.85, type = "sp", epsilon = 0.1): 1.96² × 0.1275 / 0.01 = 48.98 → 49 without the condition.
+    QCOMPARE(valueIn(QStringLiteral("People without the condition")), QStringLiteral("49"));
 }
 
 QTEST_MAIN(TestWorkbenchPlan)

@@ -109,6 +109,7 @@ void PlanInputs::build()
 
     const analysis::PlanKindEntry& kind = kindOf(kindId());
     const QString prefix = fromView(kind.id) + QLatin1Char('/');
+    QWidget* before = find_; // Tab goes on from the lists to the plan's boxes, made after the rest of the window
     for (const analysis::PlanInputEntry& entry : kind.inputs) {
         const QString option = fromView(entry.option);
         const QString key = prefix + option;
@@ -144,6 +145,8 @@ void PlanInputs::build()
         label->setBuddy(control);
         form_->addRow(label, control);
         inputs_.insert(option, control);
+        setTabOrder(before, control);
+        before = control;
     }
     showRows();
     form_->setRowVisible(find_, kind.hasPower());
