@@ -1,8 +1,9 @@
 #pragma once
 
 // std::to_chars and std::from_chars of a double where the standard library
-// has them (libstdc++ does), and the same text by fmt and strtod where it
-// has not: libc++ 14, the WebAssembly build's, converts only whole numbers.
+// has them (libstdc++ does), and the same text by fmt and strtod (after an
+// exact fast path) where it has not: libc++ 14, the WebAssembly build's,
+// converts only whole numbers.
 
 #include <charconv>
 #include <system_error>
@@ -18,6 +19,66 @@
 #endif
 
 namespace varnelle {
+
+namespace double_chars {
+
+// A plain decimal (digits, an optional point, an optional exponent, an
+// optional leading minus) whose significant digits make a whole number below
+// 2^53 and whose power of ten is at most 22 either way, read without a
+// strtod: the digits and the power of ten are both exact doubles, so one
+// multiplication or division rounds once, correctly (Clinger 1990, "How to
+// read floating point numbers accurately"). False, and value untouched, for
+// any other text, which the caller reads the slow way. The WebAssembly
+// build's strtod works in a 128-bit long double done in software; most
+// numbers of a file take this path instead.
+inline bool readExactDecimal(const char* first, const char* last, double& value)
+{
+    constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr unsigned long long exactLimit = 1ULL << 53;
+    const char* p = first;
+    const bool negative = p != last && *p == '-';
+    p += negative;
+    unsigned long long digits = 0;
+    long long exponent = 0;
+    bool any = false;
+    const auto take = [&](char c) {
+        if (digits >= exactLimit / 10 + 1)
+            return false;
+        digits = digits * 10 + static_cast<unsigned long long>(c - '0');
+        return true;
+    };
+    for (; p != last && *p >= '0' && *p <= '9'; ++p, any = true)
+        if (!take(*p))
+            return false;
+    if (p != last && *p == '.')
+        for (++p; p != last && *p >= '0' && *p <= '9'; ++p, any = true, --exponent)
+            if (!take(*p))
+                return false;
+    if (!any)
+        return false;
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negativeExponent = p != last && *p == '-';
+        if (p != last && (*p == '-' || *p == '+'))
+            ++p;
+        if (p == last)
+            return false;
+        long long written = 0;
+        for (; p != last && *p >= '0' && *p <= '9'; ++p)
+            if ((written = written * 10 + (*p - '0')) > 1000)
+                return false;
+        exponent += negativeExponent ? -written : written;
+    }
+    if (p != last || digits >= exactLimit || exponent < -22 || exponent > 22)
+        return false;
+    const auto whole = static_cast<double>(digits);
+    const double magnitude = exponent < 0 ? whole / powers[-exponent] : whole * powers[exponent];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace double_chars
 
 #if defined(__cpp_lib_to_chars)
 
@@ -84,6 +145,8 @@ inline std::to_chars_result doubleToChars(
 
 inline std::from_chars_result doubleFromChars(const char* first, const char* last, double& value)
 {
+    if (double_chars::readExactDecimal(first, last, value))
+        return {last, std::errc()};
     // std::from_chars takes no space, no plus sign, no hexadecimal and no words.
     const char* start = first + (first != last && *first == '-');
     if (start == last || !(std::isdigit(static_cast<unsigned char>(*start)) || *start == '.'))

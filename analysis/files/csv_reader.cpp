@@ -236,7 +236,8 @@ bool isEmptyCell(std::string_view text)
     if (first == std::string_view::npos)
         return true;
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    if (text.size() > 12)
+    // A number, as most cells of a file are, starts with a digit; no mark of an empty cell does.
+    if (text.size() > 12 || (text.front() >= '0' && text.front() <= '9'))
         return false;
     std::string lower(text);
     if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {

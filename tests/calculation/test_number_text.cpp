@@ -1,12 +1,17 @@
 // Printing and reading numbers, and rounding, as the report needs them.
 #include "calculation/detection_statistics.h"
+#include "calculation/double_chars.h"
 #include "calculation/number_text.h"
 
 #include <QTest>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 using varnelle::formatNumber;
@@ -25,6 +30,7 @@ private slots:
     void refusesAnythingElse_data();
     void refusesAnythingElse();
     void readsOutOfRangeMagnitudesAsLimits();
+    void exactDecimalsReadAsFromChars();
 };
 
 // clang-format off
@@ -165,6 +171,46 @@ void TestNumberText::readsOutOfRangeMagnitudesAsLimits()
     const std::optional<double> negativeTiny = parseNumber("-1E-400");
     QVERIFY(negativeTiny && *negativeTiny == 0.0 && std::signbit(*negativeTiny));
     QCOMPARE(parseNumber("0.0001E400"), std::optional<double>(infinity));
+}
+
+void TestNumberText::exactDecimalsReadAsFromChars()
+{
+    // The fast path of the WebAssembly build's reading, against the standard
+    // library's correctly rounded one: every text it takes gives the same
+    // double to the bit, and it takes the texts files hold most.
+    std::mt19937_64 random(20261213);
+    int taken = 0;
+    int tried = 0;
+    const auto check = [&](const std::string& text) {
+        ++tried;
+        double fast = 0;
+        if (!varnelle::double_chars::readExactDecimal(text.data(), text.data() + text.size(), fast))
+            return;
+        ++taken;
+        double exact = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), exact);
+        QVERIFY2(ec == std::errc() && end == text.data() + text.size(), text.c_str());
+        QVERIFY2(std::bit_cast<std::uint64_t>(fast) == std::bit_cast<std::uint64_t>(exact), text.c_str());
+    };
+    for (const char* text : {"0", "-0", "0.1", "0.3", ".5", "5.", "1e22", "1e23", "9007199254740991",
+             "9007199254740992", "9007199254740993", "0.0000000000000000000001", "1.7976931348623157e308", "4.35",
+             "123456789012345678", "1e-22", "1E+5", "2.5e-3", "1e", "1x", ".", "-", "1e+"})
+        check(text);
+    for (int i = 0; i < 200000; ++i) {
+        // One to seventeen digits: most within the fast path, some past it.
+        unsigned long long below = 10;
+        for (auto length = random() % 17; length > 0; --length)
+            below *= 10;
+        std::string text = std::to_string(random() % below);
+        const auto point = static_cast<std::size_t>(random() % (text.size() + 1));
+        text.insert(point, ".");
+        if (random() % 4 == 0)
+            text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        if (random() % 2 == 0)
+            text.insert(0, "-");
+        check(text);
+    }
+    QVERIFY2(taken > tried / 2, qPrintable(QStringLiteral("%1 of %2").arg(taken).arg(tried)));
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)
