@@ -21,7 +21,6 @@ QTableWidget* makeTable(const QStringList& headers, const QString& name, const Q
     for (int row = 0; row < table->rowCount(); ++row)
         setCell(cellAt(table, row, 0), rows[row], {}, {});
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // as tall as its rows
     table->setMinimumHeight(rowsHeight(table));
     table->setMaximumHeight(rowsHeight(table));
@@ -39,8 +38,10 @@ QStringList namesOf(const analysis::PairedAnalysis& empty)
 QStringList testNamesOf(const analysis::PairedAnalysis& empty)
 {
     QStringList names;
-    for (const analysis::PairedTestRow& row : analysis::pairedTestRows(empty))
-        names << QObject::tr("McNemar's test of the %1").arg(QString::fromStdString(row.name));
+    for (const analysis::PairedTestRow& row : analysis::pairedTestRows(empty)) {
+        QString name = QString::fromStdString(row.name);
+        names << name.replace(0, 1, name.at(0).toUpper()); // "Sensitivities", under McNemar's tests
+    }
     return names;
 }
 
@@ -54,6 +55,9 @@ PairedResults::PairedResults(QWidget* parent)
         {tr("Measure"), tr("Value"), tr("95 % interval")}, QStringLiteral("Paired results"), namesOf(none), parent);
     tests_ = makeTable({tr("Test"), tr("χ²"), tr("p"), tr("exact p"), tr("mid-p")}, QStringLiteral("McNemar's tests"),
         testNamesOf(none), parent);
+    // The intervals' text and the names of the tests take what width there is.
+    measures_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    tests_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     tables_ = new QWidget(parent);
     tables_->setObjectName(QStringLiteral("pairedTables"));
     tables_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // as tall as its rows
