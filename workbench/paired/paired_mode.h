@@ -64,6 +64,7 @@ public:
     bool exportShownPicture(const QString& path, QString* problem = nullptr, const PngSize& size = {}) override;
     QList<ModeAction> menuEntries() override;
     void updateMenuEntries() override { } // always to be had: the picture's entry chooses paired tests
+    QString helpAnchor() const override { return QStringLiteral("paired"); }
     void restoreSettings() override { }
     void saveSettings() const override { }
 
