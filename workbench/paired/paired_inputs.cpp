@@ -63,7 +63,8 @@ QWidget* PairedInputs::makeGroup(const QString& heading, const PairedField (&fie
     };
     for (int at = 0; at < 4; ++at) {
         const PairedField field = fields[at];
-        const QString name = QString::fromUtf8(analysis::pairedFieldName(field).data());
+        const std::string_view fieldName = analysis::pairedFieldName(field);
+        const QString name = QString::fromUtf8(fieldName.data(), static_cast<qsizetype>(fieldName.size()));
         QString objectName = QStringLiteral("paired_") + name;
         objectName.replace(QStringLiteral(", "), QStringLiteral("_")).replace(QLatin1Char(' '), QLatin1Char('_'));
         QLineEdit* box = entries_->make(field, name, objectName, tr("count"), group);

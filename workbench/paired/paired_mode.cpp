@@ -96,11 +96,8 @@ void PairedMode::drawPicture()
 
 QString PairedMode::whyNoResults() const
 {
-    QStringList told;
-    for (const auto& [field, problem] : entries_.problems)
-        if (field != analysis::PairedField::Confidence)
-            told << QString::fromStdString(problem.message);
-    return told.isEmpty() ? inputs_->message()->text() : told.join(QLatin1Char('\n'));
+    // What its own line says, as the person sees it; the confidence is told beside its entry.
+    return inputs_->message()->text();
 }
 
 void PairedMode::follow(const analysis::OptionTexts& options)
@@ -177,19 +174,18 @@ QList<QTableWidget*> PairedMode::tablesOnShow() const
 
 std::optional<std::string> PairedMode::resultText(ResultFormat format, QString* whyNot) const
 {
-    QStringList problems;
-    for (const auto& [field, problem] : entries_.problems)
-        problems << QString::fromStdString(problem.message);
-    if (cannotWrite(entries_.analysis.has_value(), entries_.hasProblems(),
-            problems.isEmpty() ? inputs_->message()->text() : problems.join(QLatin1Char(' ')), whyNot))
+    QString told = whyNoResults();
+    if (const auto confidence = entries_.problems.find(analysis::PairedField::Confidence);
+        confidence != entries_.problems.end())
+        told += (told.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(confidence->second.message);
+    if (cannotWrite(entries_.analysis.has_value(), entries_.hasProblems(), told, whyNot))
         return std::nullopt;
     return analysis::pairedExport(*entries_.analysis, format);
 }
 
-QString PairedMode::exportTitle(ResultFormat format) const
+QString PairedMode::exportTitle(ResultFormat) const
 {
-    return format == ResultFormat::Csv ? tr("Export the paired results as a batch's CSV")
-                                       : tr("Export the paired results");
+    return tr("Export the paired results");
 }
 
 QString PairedMode::exportStem(ResultFormat) const
