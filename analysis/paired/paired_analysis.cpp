@@ -273,16 +273,16 @@ PairedOutcome analysePaired(const PairedStudy& study, const PairedOptions& optio
     }
 
     // The predictive values: at the base rate given, else the sample's.
-    if (options.baseRate) {
+    if (options.predictiveValues && options.baseRate) {
         result.baseRateUsed = options.baseRate;
         if (nWith <= 0 || nWithout <= 0)
             notes.emplace_back("The predictive values at a given base rate need people with and without the "
                                "condition; the relative PPV and NPV are absent.");
-    } else {
+    } else if (options.predictiveValues) {
         result.baseRateUsed = nWith / (nWith + nWithout); // every export says whose it is
     }
     const auto given = options.baseRate;
-    if (!given || (nWith > 0 && nWithout > 0)) {
+    if (options.predictiveValues && (!given || (nWith > 0 && nWithout > 0))) {
         for (const bool positive : {true, false}) {
             const auto relative = relativePredictiveValue(study, positive, given, z);
             const char* name = positive ? "PPV" : "NPV";

@@ -27,6 +27,9 @@ struct PairedOptions {
     double confidence = 0.95;
     IntervalMethod interval = IntervalMethod::Wilson; // of each test's sensitivity and specificity
     std::optional<double> baseRate; // for the relative predictive values; the sample's if not given
+    // False where a base rate was typed but cannot be used: the relative
+    // predictive values and the base rate used are then absent, never found at the sample's.
+    bool predictiveValues = true;
 };
 
 // McNemar's test as every export gives it.

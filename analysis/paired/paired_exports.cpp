@@ -1,5 +1,6 @@
 #include "analysis/paired/paired_exports.h"
 
+#include "analysis/files/batch.h"
 #include "analysis/files/json_writer.h"
 #include "analysis/files/table_writer.h"
 #include "analysis/numbers/number_format.h"
@@ -162,6 +163,59 @@ void writePairedCells(RowWriter& row, const PairedAnalysis& analysis)
     });
 }
 
+std::string pairedCsv(const PairedAnalysis& analysis)
+{
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (const auto& [group, o] :
+        {std::pair{"with_", analysis.study.with}, std::pair{"without_", analysis.study.without}})
+        for (const auto& [name, count] : {std::pair{"both", o.both}, std::pair{"a_only", o.firstOnly},
+                 std::pair{"b_only", o.secondOnly}, std::pair{"neither", o.neither}})
+            inputs.emplace_back(std::string(group) + name, shortestText(count));
+    if (analysis.options.baseRate)
+        inputs.emplace_back("base_rate", shortestText(*analysis.options.baseRate));
+    return oneRowTable(inputs, pairedResultColumns(), [&](RowWriter& row) { writePairedCells(row, analysis); });
+}
+
+std::string pairedExport(const PairedAnalysis& analysis, ResultFormat format)
+{
+    switch (format) {
+    case ResultFormat::Text:
+        return pairedReport(analysis);
+    case ResultFormat::Json:
+        return pairedJson(analysis);
+    case ResultFormat::Csv:
+        break;
+    }
+    return pairedCsv(analysis);
+}
+
+std::vector<PairedMeasureRow> pairedMeasureRows(const PairedAnalysis& a)
+{
+    const std::string proportion =
+        a.options.interval == IntervalMethod::Exact ? "exact (Clopper–Pearson)" : "Wilson score";
+    const std::string difference = "Newcombe (1998) method 10, for paired proportions";
+    const std::string relative = "log, paired design (Alonzo, Pepe and Moskowitz 2002)";
+    const std::string predictive = "log, delta method (Moskowitz and Pepe 2006)";
+    return {
+        {"Sensitivity of A", a.sensitivityA, a.sensitivityACi, proportion, false},
+        {"Sensitivity of B", a.sensitivityB, a.sensitivityBCi, proportion, false},
+        {"Specificity of A", a.specificityA, a.specificityACi, proportion, false},
+        {"Specificity of B", a.specificityB, a.specificityBCi, proportion, false},
+        {"Sensitivity difference (A − B)", a.sensitivityDifference, a.sensitivityDifferenceCi, difference, true},
+        {"Specificity difference (A − B)", a.specificityDifference, a.specificityDifferenceCi, difference, true},
+        {"Relative sensitivity (A / B)", a.relativeSensitivity, a.relativeSensitivityCi, relative, true},
+        {"Relative specificity (A / B)", a.relativeSpecificity, a.relativeSpecificityCi, relative, true},
+        {"Relative PPV (A / B)", a.relativePpv, a.relativePpvCi, predictive, true},
+        {"Relative NPV (A / B)", a.relativeNpv, a.relativeNpvCi, predictive, true},
+        {"Kappa (agreement of A and B)", a.kappa, std::nullopt, {}, true},
+    };
+}
+
+std::vector<PairedTestRow> pairedTestRows(const PairedAnalysis& a)
+{
+    return {{"sensitivities", a.mcnemarSensitivity}, {"specificities", a.mcnemarSpecificity}};
+}
+
 std::string pairedReport(const PairedAnalysis& a, ReportDigits digits)
 {
     const std::string percent = percentText(a.options.confidence) + "%";
@@ -185,18 +239,15 @@ std::string pairedReport(const PairedAnalysis& a, ReportDigits digits)
             interval(a.specificityBCi)}});
 
     text += '\n';
-    text += alignedTable({{"A against B", "value", percent + " interval"},
-        {"Sensitivity difference (A − B)", number(a.sensitivityDifference), interval(a.sensitivityDifferenceCi)},
-        {"Specificity difference (A − B)", number(a.specificityDifference), interval(a.specificityDifferenceCi)},
-        {"Relative sensitivity (A / B)", number(a.relativeSensitivity), interval(a.relativeSensitivityCi)},
-        {"Relative specificity (A / B)", number(a.relativeSpecificity), interval(a.relativeSpecificityCi)},
-        {"Relative PPV (A / B)", number(a.relativePpv), interval(a.relativePpvCi)},
-        {"Relative NPV (A / B)", number(a.relativeNpv), interval(a.relativeNpvCi)},
-        {"Kappa (agreement of A and B)", number(a.kappa), ""}});
+    std::vector<std::vector<std::string>> comparisons{{"A against B", "value", percent + " interval"}};
+    for (const PairedMeasureRow& row : pairedMeasureRows(a))
+        if (row.comparison)
+            comparisons.push_back(
+                {row.name, number(row.value), row.intervalMethod.empty() ? "" : interval(row.interval)});
+    text += alignedTable(comparisons);
 
     std::vector<std::vector<std::string>> tests{{"McNemar's test", "χ²", "p", "exact p", "mid-p"}};
-    for (const auto& [name, test] :
-        {std::pair{"sensitivities", a.mcnemarSensitivity}, std::pair{"specificities", a.mcnemarSpecificity}}) {
+    for (const auto& [name, test] : pairedTestRows(a)) {
         if (test)
             tests.push_back({name, rounded(test->chiSquare, digits), pValueText(test->p, digits),
                 pValueText(test->exactP, digits), pValueText(test->midP, digits)});

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "analysis/files/result_format.h"
 #include "analysis/numbers/report_text.h"
 #include "analysis/paired/paired_analysis.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,36 @@ const std::vector<std::string>& pairedResultColumns();
 
 // This analysis in those columns; absent values empty, notes joined by "; ".
 void writePairedCells(RowWriter& row, const PairedAnalysis& analysis);
+
+// One measure of the paired analysis as a table shows it: its name, value
+// and interval, and how the interval is found (empty where it has none).
+struct PairedMeasureRow {
+    std::string name;
+    std::optional<double> value;
+    std::optional<Interval> interval;
+    std::string intervalMethod;
+    bool comparison = false; // of A against B, rather than one test's own
+};
+
+// Each test's sensitivity and specificity, then the comparisons of A
+// against B as the report names them: the differences, the relative
+// measures and kappa.
+std::vector<PairedMeasureRow> pairedMeasureRows(const PairedAnalysis& analysis);
+
+// McNemar's tests of the sensitivities and of the specificities, named as the report names them.
+struct PairedTestRow {
+    std::string name;
+    std::optional<PairedTest> test;
+};
+std::vector<PairedTestRow> pairedTestRows(const PairedAnalysis& analysis);
+
+// The CSV that varnelle-cli paired batch writes for a file of one row of
+// these counts (with_both … without_neither, and base_rate where one was
+// given): the input columns, pairedResultColumns() and an empty error.
+std::string pairedCsv(const PairedAnalysis& analysis);
+
+// The report, the CSV or the JSON of the analysis.
+std::string pairedExport(const PairedAnalysis& analysis, ResultFormat format);
 
 // The readable report: the counts, each test's sensitivity and specificity,
 // the comparisons with their intervals, McNemar's tests and the notes.

@@ -6,6 +6,7 @@
 #include "analysis/files/batch.h"
 #include "analysis/paired/paired_analysis.h"
 #include "analysis/paired/paired_batch.h"
+#include "analysis/paired/paired_entries.h"
 #include "analysis/paired/paired_exports.h"
 #include "analysis/paired/paired_file.h"
 #include "calculation/number_text.h"
@@ -80,6 +81,11 @@ private slots:
     void fileOfPeople_data();
     void fileOfPeople();
     void batchRowIsTheStudyAlone();
+    void oneStudysCsvIsTheBatchs_data();
+    void oneStudysCsvIsTheBatchs();
+    void entriesBlankOnlyWhatDependsOnThem_data();
+    void entriesBlankOnlyWhatDependsOnThem();
+    void measureRowsAreTheAnalysis();
 };
 
 void TestPaired::everyMeasureMatchesTheReference_data()
@@ -368,6 +374,167 @@ void TestPaired::batchRowIsTheStudyAlone()
     QCOMPARE(columns.back(), std::string("notes"));
     for (const std::string& column : columns)
         QVERIFY2(first.contains(QString::fromStdString(column)), column.c_str());
+}
+
+void TestPaired::oneStudysCsvIsTheBatchs_data()
+{
+    QTest::addColumn<QString>("baseRate");
+    QTest::newRow("the sample's base rate") << QString();
+    QTest::newRow("a base rate given") << QString("0.1");
+}
+
+void TestPaired::oneStudysCsvIsTheBatchs()
+{
+    // The CSV of one study is byte for byte what the batch writes for a file
+    // of that one row, read under the same column names.
+    QFETCH(QString, baseRate);
+    std::string file = "with_both,with_a_only,with_b_only,with_neither,without_both,without_a_only,without_b_only,"
+                       "without_neither";
+    file += baseRate.isEmpty() ? "\n36,12,2,0,1,3,6,40\n"
+                               : ",base_rate\n36,12,2,0,1,3,6,40," + baseRate.toStdString() + "\n";
+    std::istringstream in(file);
+    std::ostringstream out;
+    PairedBatch kind(PairedOptions{}, std::nullopt);
+    QVERIFY(std::holds_alternative<BatchSummary>(
+        runBatch(in, out, kind, BatchSettings{0, TableFormat::Csv, std::nullopt, {}, std::nullopt})));
+    PairedOptions options;
+    if (!baseRate.isEmpty())
+        options.baseRate = baseRate.toDouble();
+    const PairedAnalysis analysis = analysed({{36, 12, 2, 0}, {1, 3, 6, 40}}, options);
+    QCOMPARE(pairedCsv(analysis), out.str());
+    QCOMPARE(pairedExport(analysis, ResultFormat::Csv), out.str());
+    QCOMPARE(pairedExport(analysis, ResultFormat::Json), pairedJson(analysis));
+    QCOMPARE(pairedExport(analysis, ResultFormat::Text), pairedReport(analysis));
+}
+
+void TestPaired::entriesBlankOnlyWhatDependsOnThem_data()
+{
+    QTest::addColumn<QString>("withAOnly");
+    QTest::addColumn<QString>("baseRate");
+    QTest::addColumn<QString>("confidence");
+    QTest::addColumn<int>("field"); // the entry with the problem, or −1
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("intervals");
+    QTest::addColumn<bool>("predictiveValues");
+
+    const int none = -1;
+    QTest::newRow("all usable") << "12"
+                                << ""
+                                << "0.95" << none << "" << true << true << true;
+    QTest::newRow("a base rate as a percent") << "12"
+                                              << "10 %"
+                                              << "95 %" << none << "" << true << true << true;
+    QTest::newRow("a count that is not a number")
+        << "x"
+        << ""
+        << "0.95" << int(PairedField::WithAOnly) << "with the condition, A only: \"x\" is not a number." << false
+        << true << true;
+    QTest::newRow("a count left empty") << ""
+                                        << ""
+                                        << "0.95" << int(PairedField::WithAOnly)
+                                        << "with the condition, A only: missing; give 0 where there is none." << false
+                                        << true << true;
+    QTest::newRow("a fraction of a person") << "2.5"
+                                            << ""
+                                            << "0.95" << int(PairedField::WithAOnly) << "" << false << true << true;
+    QTest::newRow("a base rate above 1") << "12"
+                                         << "150"
+                                         << "0.95" << int(PairedField::BaseRate) << "" << true << true << false;
+    QTest::newRow("a confidence of 1") << "12"
+                                       << ""
+                                       << "1" << int(PairedField::Confidence) << "" << true << false << true;
+}
+
+void TestPaired::entriesBlankOnlyWhatDependsOnThem()
+{
+    QFETCH(QString, withAOnly);
+    QFETCH(QString, baseRate);
+    QFETCH(QString, confidence);
+    QFETCH(int, field);
+    QFETCH(QString, message);
+    QFETCH(bool, found);
+    QFETCH(bool, intervals);
+    QFETCH(bool, predictiveValues);
+
+    PairedEntryTexts texts;
+    const char* const with[] = {"36", nullptr, "2", "0"};
+    const char* const without[] = {"1", "3", "6", "40"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        texts.with[i] = with[i] ? std::optional<std::string>(with[i]) : withAOnly.toStdString();
+        texts.without[i] = without[i];
+    }
+    if (!baseRate.isEmpty())
+        texts.baseRate = baseRate.toStdString();
+    texts.confidence = confidence.toStdString();
+    const PairedEntryAnalysis entries = analysePairedEntries(texts);
+
+    QCOMPARE(entries.problems.size(), std::size_t(field < 0 ? 0 : 1));
+    if (field >= 0) {
+        const auto problem = entries.problems.find(PairedField(field));
+        QVERIFY(problem != entries.problems.end());
+        if (!message.isEmpty())
+            QCOMPARE(QString::fromStdString(problem->second.message), message);
+    }
+    QCOMPARE(entries.analysis.has_value(), found);
+    QCOMPARE(entries.intervals, intervals);
+    QCOMPARE(entries.predictiveValues, predictiveValues);
+    if (!found)
+        return;
+
+    // What does not depend on the entry with the problem is the analysis of the same counts.
+    PairedOptions options;
+    if (baseRate == "10 %")
+        options.baseRate = 0.1;
+    const PairedAnalysis whole = analysed({{36, 12, 2, 0}, {1, 3, 6, 40}}, options);
+    const PairedAnalysis& got = *entries.analysis;
+    QCOMPARE(got.sensitivityA, whole.sensitivityA);
+    QCOMPARE(got.specificityDifference, whole.specificityDifference);
+    QCOMPARE(got.mcnemarSensitivity->exactP, whole.mcnemarSensitivity->exactP);
+    QCOMPARE(got.kappa, whole.kappa);
+    QCOMPARE(got.sensitivityACi.has_value(), intervals);
+    QCOMPARE(got.sensitivityDifferenceCi.has_value(), intervals);
+    QCOMPARE(got.relativeSpecificityCi.has_value(), intervals);
+    QCOMPARE(got.relativePpv.has_value(), predictiveValues);
+    QCOMPARE(got.relativeNpvCi.has_value(), predictiveValues && intervals);
+    QCOMPARE(got.baseRateUsed.has_value(), predictiveValues);
+    if (intervals)
+        QCOMPARE(got.sensitivityDifferenceCi->low, whole.sensitivityDifferenceCi->low);
+    if (predictiveValues)
+        QCOMPARE(got.relativePpv, whole.relativePpv);
+    for (const std::string& note : got.notes)
+        QVERIFY2(predictiveValues || note.find("PV") == std::string::npos, note.c_str());
+}
+
+void TestPaired::measureRowsAreTheAnalysis()
+{
+    // Each row of the workbench's table is the analysis's own value and
+    // interval, in the report's names; kappa alone has no interval.
+    PairedOptions options;
+    options.interval = IntervalMethod::Exact;
+    const PairedAnalysis a = analysed({{36, 12, 2, 0}, {1, 3, 6, 40}}, options);
+    const auto rows = pairedMeasureRows(a);
+    const std::pair<std::optional<double>, std::optional<Interval>> expected[] = {{a.sensitivityA, a.sensitivityACi},
+        {a.sensitivityB, a.sensitivityBCi}, {a.specificityA, a.specificityACi}, {a.specificityB, a.specificityBCi},
+        {a.sensitivityDifference, a.sensitivityDifferenceCi}, {a.specificityDifference, a.specificityDifferenceCi},
+        {a.relativeSensitivity, a.relativeSensitivityCi}, {a.relativeSpecificity, a.relativeSpecificityCi},
+        {a.relativePpv, a.relativePpvCi}, {a.relativeNpv, a.relativeNpvCi}, {a.kappa, std::nullopt}};
+    QCOMPARE(rows.size(), std::size(expected));
+    const std::string report = pairedReport(a);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].value, expected[i].first);
+        QCOMPARE(rows[i].interval.has_value(), expected[i].second.has_value());
+        if (expected[i].second)
+            QCOMPARE(rows[i].interval->low, expected[i].second->low);
+        QCOMPARE(rows[i].intervalMethod.empty(), i + 1 == rows.size());
+        if (rows[i].comparison)
+            QVERIFY2(report.find(rows[i].name) != std::string::npos, rows[i].name.c_str());
+    }
+    QCOMPARE(rows[0].intervalMethod, std::string("exact (Clopper–Pearson)"));
+    const auto tests = pairedTestRows(a);
+    QCOMPARE(tests.size(), std::size_t(2));
+    QCOMPARE(tests[0].test->chiSquare, a.mcnemarSensitivity->chiSquare);
+    QCOMPARE(tests[1].test->midP, a.mcnemarSpecificity->midP);
 }
 
 QTEST_APPLESS_MAIN(TestPaired)

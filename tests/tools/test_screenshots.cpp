@@ -167,7 +167,7 @@ void TestScreenshots::everyModeIsShown()
     for (const char* screen : {"800x600", "1280x720"}) {
         if (twice && QLatin1String(screen) != QLatin1String("800x600"))
             continue;
-        for (const char* mode : {"yes-no", "rating-table", "scores-file", "design", "plan"})
+        for (const char* mode : {"yes-no", "rating-table", "scores-file", "paired-tests", "design", "plan"})
             expected << QStringLiteral("workbench-%1-%2%3")
                             .arg(QLatin1String(mode), QLatin1String(screen),
                                 twice ? QStringLiteral("-scale2.png") : QStringLiteral(".png"));

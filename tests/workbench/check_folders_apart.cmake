@@ -1,5 +1,5 @@
 # The workbench's folders depend one way: pictures on nothing of the
-# workbench's, common on pictures (a mode gives the window its pictures), each mode (yes_no, graded, designs, plan) on
+# workbench's, common on pictures (a mode gives the window its pictures), each mode (yes_no, graded, designs, paired, plan) on
 # common and pictures but never on another mode, and the window on them all.
 # Run as cmake -DROOT=<source tree> -P check_folders_apart.cmake.
 cmake_minimum_required(VERSION 3.20)
@@ -8,9 +8,10 @@ set(allowed_common pictures common)
 set(allowed_yes_no common pictures yes_no)
 set(allowed_graded common pictures graded)
 set(allowed_designs common pictures designs)
+set(allowed_paired common pictures paired)
 set(allowed_plan common pictures plan)
 set(faults "")
-foreach(folder pictures common yes_no graded designs plan)
+foreach(folder pictures common yes_no graded designs paired plan)
     file(GLOB sources ${ROOT}/workbench/${folder}/*.h ${ROOT}/workbench/${folder}/*.cpp)
     if(NOT sources)
         message(FATAL_ERROR "workbench/${folder} holds no sources: the check would pass for nothing.")

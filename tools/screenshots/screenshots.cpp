@@ -8,6 +8,9 @@
 #include "workbench/graded/graded_mode.h"
 #include "workbench/graded/rating_table_editor.h"
 #include "workbench/graded/scores_source.h"
+#include "workbench/paired/paired_inputs.h"
+#include "workbench/paired/paired_mode.h"
+#include "workbench/paired/paired_roc_picture.h"
 #include "workbench/pictures/picture.h"
 #include "workbench/plan/plan_inputs.h"
 #include "workbench/plan/plan_mode.h"
@@ -253,6 +256,18 @@ std::vector<Screenshot> renderModeScreenshots()
         }
         shots.push_back(grabGradedPicture(workbench, Tab::RocCurve, name("scores-file")));
 
+        // Newcombe's (1998) paired example among those with the condition, and a group without it.
+        workbench.paired()->choose();
+        const char* const counts[] = {"36", "12", "2", "0", "1", "3", "6", "40"};
+        for (int at = 0; at < 8; ++at)
+            workbench.paired()
+                ->inputs()
+                ->entry(static_cast<analysis::PairedField>(at))
+                ->setText(QString::fromLatin1(counts[at]));
+        shots.push_back(grabShownPicture(
+            workbench, [&workbench] { return workbench.paired()->picture(); }, name("paired-tests")));
+
+        workbench.yesNo()->bringOnShow();
         workbench.graded()->choose(workbench::GradedMode::Kind::YesNo);
         auto* design = workbench.findChild<QComboBox*>(QStringLiteral("design"));
         if (!design) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 class QString;
 class QWidget;
 
@@ -21,6 +24,13 @@ public:
     virtual void setKind(int kind) = 0;
     // The base rate, the correction and the interval method, which only a 2×2 table has.
     virtual void setTwoByTwoChoicesEnabled(bool enabled) = 0;
+    // The correction alone, which only d′ and its kin use.
+    virtual void setCorrectionEnabled(bool enabled) = 0;
+    // The base rate as typed, for a further kind whose analysis takes one;
+    // that kind marks it with its problem (empty for none) and what it was
+    // read as, after the list's own kinds have shown theirs.
+    virtual std::optional<std::string> baseRateText() const = 0;
+    virtual void markBaseRate(const QString& problem, const std::string& readAs) = 0;
 
 protected:
     DataKinds() = default;

@@ -124,6 +124,14 @@ void EntryBoxesBase::show(const std::map<int, QString>& reasons, const std::map<
     }
 }
 
+void EntryBoxesBase::showOne(int key, const QString& reason, const std::string& readAs)
+{
+    if (QLineEdit* found = box(key))
+        markEntry(found, marks_[key], reason);
+    if (const auto reading = readings_.find(key); reading != readings_.end())
+        reading->second->setText(QString::fromStdString(readAs));
+}
+
 bool EntryBoxesBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {

@@ -65,6 +65,8 @@ protected:
     // Marks each entry with its reason (none takes the mark away) and shows
     // what each entry with a reading was read as.
     void show(const std::map<int, QString>& reasons, const std::map<int, std::string>& readAs);
+    // The same for one entry, leaving the others as they are.
+    void showOne(int key, const QString& reason, const std::string& readAs);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::map<int, QLineEdit*> boxes_;
@@ -100,6 +102,11 @@ public:
             touched_.insert(key(field));
         else
             touched_.erase(key(field));
+    }
+    // Marks one entry with its reason (empty takes the mark away) and shows what it was read as.
+    void showField(Field field, const QString& reason, const std::string& readAs)
+    {
+        showOne(key(field), reason, readAs);
     }
     template <class Visit>
     void forEach(Visit visit) const

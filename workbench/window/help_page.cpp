@@ -101,6 +101,21 @@ QString designsSection()
     return page + QStringLiteral("</dl>");
 }
 
+QString pairedSection()
+{
+    return QObject::tr(
+        "<h2 id=\"paired\">Paired tests</h2>"
+        "<p>Two binary tests, A and B, done on the same people: among those with the condition and among those "
+        "without, how many were positive on both, on A only, on B only and on neither. Each test's "
+        "sensitivity and specificity have the Wilson or exact interval chosen. The differences A − B have "
+        "Newcombe's (1998) interval for paired proportions, method 10, and McNemar's test of the discordant "
+        "pairs: χ² without continuity correction, the exact binomial p and the mid-p (Fagerland, Lydersen and "
+        "Laake 2013). The relative sensitivity and specificity, A / B, have the log interval of the paired "
+        "design (Alonzo, Pepe and Moskowitz 2002); the relative PPV and NPV are at the base rate given, or the "
+        "sample's, with the log interval of Moskowitz and Pepe (2006). Kappa is Cohen's (1960), between the two "
+        "tests' results over everyone.</p>");
+}
+
 QString planSection()
 {
     QString page = QObject::tr(
@@ -120,7 +135,7 @@ QString planSection()
 
 QString helpPage()
 {
-    return measuresSection() + gradedSection() + designsSection() + planSection();
+    return measuresSection() + gradedSection() + pairedSection() + designsSection() + planSection();
 }
 
 } // namespace varnelle::workbench

@@ -8,6 +8,9 @@
 #include "workbench/graded/graded_mode.h"
 #include "workbench/graded/graded_results.h"
 #include "workbench/graded/rating_table_editor.h"
+#include "workbench/paired/paired_inputs.h"
+#include "workbench/paired/paired_mode.h"
+#include "workbench/paired/paired_results.h"
 #include "workbench/plan/plan_inputs.h"
 #include "workbench/plan/plan_mode.h"
 #include "workbench/yes_no/batch_navigator.h"
@@ -52,10 +55,11 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
     results_ = new ResultsPanel(this);
     yesNo_ = new YesNoMode(inputs_, results_, this);
     graded_ = new GradedMode(inputs_, results_->rates(), results_->measures(), this);
+    paired_ = new PairedMode(inputs_, results_->rates(), this);
     design_ = new DesignMode(this);
     plan_ = new PlanMode(this);
-    modes_ = {plan_, design_, graded_, yesNo_};
-    shownOrder_ = {yesNo_, design_, graded_, plan_};
+    modes_ = {plan_, design_, graded_, paired_, yesNo_};
+    shownOrder_ = {yesNo_, design_, graded_, paired_, plan_};
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("split"));
@@ -74,9 +78,13 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
     statusBar();
     // The modes meet here: a score's cut-off gives yes–no its case, which graded data follow.
     yesNo_->setBatch(batch_);
-    yesNo_->setCaseSource([this](const analysis::CaseTexts& typed) { return graded_->caseTexts(typed); });
+    // Paired tests have no 2×2 table: yes–no reads only its options while they are chosen.
+    yesNo_->setCaseSource([this](const analysis::CaseTexts& typed) {
+        return paired_->isChosen() ? std::nullopt : graded_->caseTexts(typed);
+    });
     connect(yesNo_, &YesNoMode::analysed, this, [this] {
         graded_->follow(yesNo_->entries(), inputs_->optionTexts());
+        paired_->follow(inputs_->optionTexts()); // after graded data, whose parts it stands in place of
         results_->setSubject(graded_->caseSubject());
         batch_->compareWith(inputs_->caseTexts());
     });
@@ -101,13 +109,16 @@ WorkbenchWindow::WorkbenchWindow(QWidget* parent)
     }
     // An entry's own editing keys (Ctrl+E moves to the end of a line) give
     // way to the window's shortcuts, which work from any entry.
-    for (QWidget* entries : {static_cast<QWidget*>(inputs_), static_cast<QWidget*>(design_->inputs())})
+    for (QWidget* entries : {static_cast<QWidget*>(inputs_), static_cast<QWidget*>(design_->inputs()),
+             static_cast<QWidget*>(paired_->inputs())})
         for (QLineEdit* entry : entries->findChildren<QLineEdit*>())
             entry->installEventFilter(this);
     graded_->ratings()->setEntryFilter(this); // its cells come and go
     plan_->inputs()->setEntryFilter(this); // its boxes are the plan's
     connect(graded_, &GradedMode::changed, yesNo_, &YesNoMode::recompute);
     connect(graded_, &GradedMode::tablesResized, this, &WorkbenchWindow::fitSplit);
+    connect(paired_, &PairedMode::changed, yesNo_, &YesNoMode::recompute);
+    connect(paired_, &PairedMode::tablesResized, this, &WorkbenchWindow::fitSplit);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (QWidget* at = now; at; at = at->parentWidget())
             if (auto* table = qobject_cast<QTableWidget*>(at)) {
@@ -172,6 +183,7 @@ QWidget* WorkbenchWindow::makeLeft()
     yesNoLayout->addWidget(results_->rates());
     yesNoLayout->addWidget(results_->labelledNotes());
     yesNoLayout->addWidget(graded_->results()->labelledNotes());
+    yesNoLayout->addWidget(paired_->results()->labelledNotes());
     yesNoLayout->addStretch(1);
     auto* analysis = new QWidget;
     auto* analysisLayout = new QVBoxLayout(analysis);
@@ -219,14 +231,14 @@ QWidget* WorkbenchWindow::makeRight()
     // The tables scroll rather than take the picture's room.
     auto* tables = new QScrollArea;
     tables->setObjectName(QStringLiteral("tablesScroll"));
-    tables->setWidget(graded_->withTables(table));
+    tables->setWidget(paired_->withTables(graded_->withTables(table)));
     tables->setWidgetResizable(true);
     tables->setFrameShape(QFrame::NoFrame);
     tables->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tables->setFocusPolicy(Qt::NoFocus); // the tables in it take the focus
-    tables->setMaximumHeight(graded_->tablesHeight());
+    tables->setMaximumHeight(paired_->tablesHeight());
     rightSplit_->addWidget(tables);
-    rightSplit_->addWidget(tabs);
+    rightSplit_->addWidget(paired_->withPictures(tabs));
     rightSplit_->setStretchFactor(0, 0);
     rightSplit_->setStretchFactor(1, 1);
     rightSplit_->setSizes({table->maximumHeight(), 10 * table->maximumHeight()});
@@ -306,7 +318,7 @@ void WorkbenchWindow::showEvent(QShowEvent* event)
 
 void WorkbenchWindow::fitSplit()
 {
-    rightSplit_->widget(0)->setMaximumHeight(graded_->tablesHeight()); // no taller than its rows
+    rightSplit_->widget(0)->setMaximumHeight(paired_->tablesHeight()); // no taller than its rows
     if (splitChosen_ || !isVisible())
         return;
     // The picture first: the room a plot 200 pixels high needs beside its
@@ -315,7 +327,7 @@ void WorkbenchWindow::fitSplit()
     // fit, and scroll when they do not.
     const int height = rightSplit_->height() - rightSplit_->handleWidth();
     const int picture = std::max(height * 55 / 100, std::min(height * 85 / 100, fontMetrics().height() * 32));
-    const int tables = std::min(graded_->tablesHeight(), height - picture);
+    const int tables = std::min(paired_->tablesHeight(), height - picture);
     rightSplit_->setSizes({tables, height - tables});
 }
 

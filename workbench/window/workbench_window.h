@@ -27,6 +27,7 @@ class PlanMode;
 class GradedMode;
 class InputsPanel;
 class Mode;
+class PairedMode;
 class Picture;
 class ResultsPanel;
 struct BatchRow;
@@ -58,6 +59,8 @@ public:
     PlanMode* plan() const { return plan_; }
     // A rating table or a scores file, chosen beside counts and rates.
     GradedMode* graded() const { return graded_; }
+    // Two tests on the same people, chosen beside counts and rates.
+    PairedMode* paired() const { return paired_; }
     YesNoMode* yesNo() const { return yesNo_; }
     // The mode that answers for the results: the first on show of a design,
     // graded data and yes–no.
@@ -109,9 +112,10 @@ private:
     DesignMode* design_ = nullptr;
     PlanMode* plan_ = nullptr;
     GradedMode* graded_ = nullptr;
+    PairedMode* paired_ = nullptr;
     YesNoMode* yesNo_ = nullptr;
     std::vector<Mode*> modes_; // in the order in which they lead
-    std::vector<Mode*> shownOrder_; // in the order of their pictures' tabs: yes–no, a design, graded data
+    std::vector<Mode*> shownOrder_; // in the order of their pictures' tabs: yes–no, a design, graded data, paired tests
     QSplitter* rightSplit_ = nullptr;
     QList<QAction*> rowActions_; // with no batch open they have no row to go to
     QPointer<QTableWidget> lastTable_; // the table last given the focus: a menu opened by the mouse takes it

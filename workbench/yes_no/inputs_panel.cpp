@@ -259,6 +259,21 @@ void InputsPanel::setTwoByTwoChoicesEnabled(bool enabled)
     setTableChoicesEnabled(enabled);
 }
 
+void InputsPanel::setCorrectionEnabled(bool enabled)
+{
+    correction_->setEnabled(enabled);
+}
+
+std::optional<std::string> InputsPanel::baseRateText() const
+{
+    return entries_->text(Field::BaseRate);
+}
+
+void InputsPanel::markBaseRate(const QString& problem, const std::string& readAs)
+{
+    entries_->showField(Field::BaseRate, problem, readAs);
+}
+
 int InputsPanel::kind() const
 {
     return kind_->currentIndex();

@@ -50,6 +50,9 @@ public:
     // The correction and the interval method, which only a 2×2 table has.
     void setTableChoicesEnabled(bool enabled);
     void setTwoByTwoChoicesEnabled(bool enabled) override;
+    void setCorrectionEnabled(bool enabled) override;
+    std::optional<std::string> baseRateText() const override;
+    void markBaseRate(const QString& problem, const std::string& readAs) override;
     void setKind(int kind) override;
 
     // Marks the entries the analysis could not use and says why, or, with
