@@ -11,7 +11,10 @@
 
 #include <boost/math/distributions/normal.hpp>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace varnelle {
@@ -25,6 +28,26 @@ long double standardNormalQuantile(long double p)
     static const boost::math::normal_distribution<long double, SixtyFourBits> standard;
     return boost::math::quantile(standard, p);
 }
+
+#if defined(__EMSCRIPTEN__)
+// Rates repeat: a batch of counts out of the same number of trials has only
+// so many, and a page's curve asks for one case's at every base rate. There,
+// where each quantile is worked in software, the last one found for each of
+// 4,096 slots (by the rate's bits) is kept; the module has one thread.
+long double rememberedQuantile(double p)
+{
+    struct Found {
+        double p = -1;
+        long double z = 0;
+    };
+    static Found found[4096];
+    const auto bits = std::bit_cast<std::uint64_t>(p);
+    Found& slot = found[(bits ^ (bits >> 29) ^ (bits >> 47)) % std::size(found)];
+    if (slot.p != p)
+        slot = {p, standardNormalQuantile(p)};
+    return slot.z;
+}
+#endif
 
 } // namespace
 
@@ -42,7 +65,11 @@ double MathProbability::NormalInverse(double vProbability, double vMean, double 
 
     // With mean 0 and deviation 1 this is exact in long double, so the one
     // rounding is the conversion to double.
+#if defined(__EMSCRIPTEN__)
+    const long double z = rememberedQuantile(vProbability);
+#else
     const long double z = standardNormalQuantile(vProbability);
+#endif
     return static_cast<double>(static_cast<long double>(vMean) + static_cast<long double>(vStdDev) * z);
 }
 
