@@ -56,14 +56,16 @@ void showNumber(
     setCell(cell, displayNumber(*value), tip, *value, Qt::AlignRight | Qt::AlignVCenter);
 }
 
+QString fromLibrary(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString explained(std::string_view definition, std::string_view source)
 {
-    const auto text = [](std::string_view view) {
-        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-    };
     if (source.empty())
-        return text(definition);
-    return QObject::tr("%1\nSource: %2").arg(text(definition), text(source));
+        return fromLibrary(definition);
+    return QObject::tr("%1\nSource: %2").arg(fromLibrary(definition), fromLibrary(source));
 }
 
 QWidget* labelled(QLabel* label, QWidget* control, QWidget* parent)

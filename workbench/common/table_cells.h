@@ -38,6 +38,8 @@ void setCell(QTableWidgetItem* cell, const QString& text, const QString& toolTip
 void showNumber(
     QTableWidgetItem* cell, const std::optional<double>& value, const QString& whyAbsent, const QString& method = {});
 
+// A text of the library's (UTF-8) as Qt shows it.
+QString fromLibrary(std::string_view text);
 // A measure's tooltip and What's This: its definition, and its source on a
 // line of its own where it has one.
 QString explained(std::string_view definition, std::string_view source);

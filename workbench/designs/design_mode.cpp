@@ -5,6 +5,7 @@
 #include "analysis/numbers/number_format.h"
 #include "workbench/common/export_files.h"
 #include "workbench/common/shown_page_stack.h"
+#include "workbench/common/table_cells.h"
 #include "workbench/designs/design_inputs.h"
 #include "workbench/designs/design_results.h"
 #include "workbench/designs/psychometric_picture.h"
@@ -53,10 +54,8 @@ DesignMode::DesignMode(QWidget* window)
     choice_->setItemData(
         0, tr("Yes–no: hits, misses, false alarms and correct rejections, or the two rates."), Qt::ToolTipRole);
     for (const analysis::DesignEntry& design : analysis::designCatalogue()) {
-        choice_->addItem(QString::fromUtf8(design.listName.data(), static_cast<qsizetype>(design.listName.size())),
-            QString::fromUtf8(design.id.data(), static_cast<qsizetype>(design.id.size())));
-        choice_->setItemData(choice_->count() - 1,
-            QString::fromUtf8(design.task.data(), static_cast<qsizetype>(design.task.size())), Qt::ToolTipRole);
+        choice_->addItem(fromLibrary(design.listName), fromLibrary(design.id));
+        choice_->setItemData(choice_->count() - 1, fromLibrary(design.task), Qt::ToolTipRole);
     }
     const QString about = tr("Yes–no, with every measure of the table of outcomes; or a forced-choice or "
                              "discrimination design, whose proportion correct gives d′.");

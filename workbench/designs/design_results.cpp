@@ -51,7 +51,7 @@ void DesignResults::setRows(Design design, std::optional<analysis::SameDifferent
         const analysis::DesignResultRowText text = analysis::designResultRowText(shown, design, model);
         const QString explanation = explained(text.definition, text.source);
         const std::string_view title = analysis::designResultRowName(shown);
-        name->setText(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+        name->setText(fromLibrary(title));
         name->setToolTip(explanation);
         name->setWhatsThis(explanation);
     }
@@ -77,14 +77,11 @@ void DesignResults::show(const analysis::DesignEntryAnalysis& entries)
         setCell(cellAt(table_, row, 3), QString(), QString(), QVariant());
     }
     // d′, the first row, with its interval and standard error.
-    const auto text = [](std::string_view view) {
-        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-    };
     showInterval(
-        cellAt(table_, 0, 2), result ? result->dPrimeCi : std::nullopt, text(analysis::designIntervalMethod()));
+        cellAt(table_, 0, 2), result ? result->dPrimeCi : std::nullopt, fromLibrary(analysis::designIntervalMethod()));
     if (result && result->dPrimeSe)
         showNumber(cellAt(table_, 0, 3), result->dPrimeSe, QString(),
-            tr("Standard error by the %1").arg(text(analysis::designStandardErrorMethod(entries.design))));
+            tr("Standard error by the %1").arg(fromLibrary(analysis::designStandardErrorMethod(entries.design))));
 
     QStringList notes;
     if (result)

@@ -61,8 +61,7 @@ QTableWidgetItem* nameCell(const QString& name)
 QString intervalMethodOf(const QString& name)
 {
     const analysis::RocMeasureText* text = textOf(name);
-    return text ? QString::fromUtf8(text->intervalMethod.data(), static_cast<qsizetype>(text->intervalMethod.size()))
-                : QString();
+    return text ? fromLibrary(text->intervalMethod) : QString();
 }
 
 struct Row {
@@ -152,8 +151,7 @@ void GradedResults::showRatings(const analysis::RatingAnalysis& analysis, double
     const auto& ev = analysis.equalVariance;
     std::vector<Row> rows;
     for (const analysis::RatingMeasureRow& row : analysis::ratingMeasureRows(analysis))
-        rows.push_back({QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())), row.value,
-            row.interval, row.standardError});
+        rows.push_back({fromLibrary(row.name), row.value, row.interval, row.standardError});
     fill(measures_, rows, tr("No fit: the notes say why."));
     fitHeights();
 

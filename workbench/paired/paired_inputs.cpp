@@ -1,5 +1,7 @@
 #include "workbench/paired/paired_inputs.h"
 
+#include "workbench/common/table_cells.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +66,7 @@ QWidget* PairedInputs::makeGroup(const QString& heading, const PairedField (&fie
     for (int at = 0; at < 4; ++at) {
         const PairedField field = fields[at];
         const std::string_view fieldName = analysis::pairedFieldName(field);
-        const QString name = QString::fromUtf8(fieldName.data(), static_cast<qsizetype>(fieldName.size()));
+        const QString name = fromLibrary(fieldName);
         QString objectName = QStringLiteral("paired_") + name;
         objectName.replace(QStringLiteral(", "), QStringLiteral("_")).replace(QLatin1Char(' '), QLatin1Char('_'));
         QLineEdit* box = entries_->make(field, name, objectName, tr("count"), group);

@@ -2,6 +2,7 @@
 
 #include "workbench/common/entry_boxes.h"
 #include "workbench/common/entry_mark.h"
+#include "workbench/common/table_cells.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,11 +15,6 @@ namespace varnelle::workbench {
 using analysis::PlanInputRole;
 
 namespace {
-
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The plan's own inputs come after the list of plans and what to find.
 constexpr int firstInputRow = 2;
@@ -42,8 +38,8 @@ PlanInputs::PlanInputs(QWidget* parent)
     kind_->setObjectName(QStringLiteral("planKind"));
     kind_->setAccessibleName(tr("What to plan"));
     for (const analysis::PlanKindEntry& kind : analysis::planCatalogue()) {
-        kind_->addItem(fromView(kind.listName), fromView(kind.id));
-        kind_->setItemData(kind_->count() - 1, fromView(kind.summary), Qt::ToolTipRole);
+        kind_->addItem(fromLibrary(kind.listName), fromLibrary(kind.id));
+        kind_->setItemData(kind_->count() - 1, fromLibrary(kind.summary), Qt::ToolTipRole);
     }
     explain(kind_,
         tr("What the study is to estimate or show: a sensitivity or specificity to within ± W, an area under the "
@@ -108,17 +104,17 @@ void PlanInputs::build()
         form_->removeRow(firstInputRow);
 
     const analysis::PlanKindEntry& kind = kindOf(kindId());
-    const QString prefix = fromView(kind.id) + QLatin1Char('/');
+    const QString prefix = fromLibrary(kind.id) + QLatin1Char('/');
     QWidget* before = find_; // Tab goes on from the lists to the plan's boxes, made after the rest of the window
     for (const analysis::PlanInputEntry& entry : kind.inputs) {
-        const QString option = fromView(entry.option);
+        const QString option = fromLibrary(entry.option);
         const QString key = prefix + option;
         QWidget* control = nullptr;
         if (entry.role == PlanInputRole::Choice) {
             auto* list = narrowList(this);
             for (const std::string_view choice : entry.choices)
-                list->addItem(fromView(choice), fromView(choice));
-            list->setCurrentIndex(std::max(0, list->findData(kept_.value(key, fromView(entry.preset)))));
+                list->addItem(fromLibrary(choice), fromLibrary(choice));
+            list->setCurrentIndex(std::max(0, list->findData(kept_.value(key, fromLibrary(entry.preset)))));
             connect(list, &QComboBox::currentIndexChanged, this, [this, list, key, option] {
                 kept_[key] = list->currentData().toString();
                 if (option == QLatin1String("--design"))
@@ -131,7 +127,7 @@ void PlanInputs::build()
             if (entryFilter_)
                 box->installEventFilter(entryFilter_);
             box->setPlaceholderText(
-                entry.preset.empty() ? (entry.proportion ? tr("0 to 1 or %") : QString()) : fromView(entry.preset));
+                entry.preset.empty() ? (entry.proportion ? tr("0 to 1 or %") : QString()) : fromLibrary(entry.preset));
             connect(box, &QLineEdit::textChanged, this, [this, key](const QString& text) {
                 kept_[key] = text;
                 emit changed();
@@ -139,9 +135,9 @@ void PlanInputs::build()
             control = box;
         }
         control->setObjectName(QStringLiteral("plan") + option.mid(2));
-        control->setAccessibleName(fromView(entry.label));
-        explain(control, fromView(entry.help) + QLatin1Char('.'));
-        auto* label = new QLabel(fromView(entry.label), this);
+        control->setAccessibleName(fromLibrary(entry.label));
+        explain(control, fromLibrary(entry.help) + QLatin1Char('.'));
+        auto* label = new QLabel(fromLibrary(entry.label), this);
         label->setBuddy(control);
         form_->addRow(label, control);
         inputs_.insert(option, control);
@@ -158,7 +154,7 @@ void PlanInputs::showRows()
     const auto* design = qobject_cast<QComboBox*>(inputs_.value(QStringLiteral("--design")));
     const QString designName = design ? design->currentData().toString() : QString();
     for (const analysis::PlanInputEntry& entry : kindOf(kindId()).inputs) {
-        QWidget* control = inputs_.value(fromView(entry.option));
+        QWidget* control = inputs_.value(fromLibrary(entry.option));
         bool shown = true;
         if (entry.role == PlanInputRole::Power)
             shown = !findsPower();

@@ -4,17 +4,13 @@
 #include "analysis/planning/plan_request.h"
 #include "analysis/roc/roc_measures.h"
 #include "analysis/two_by_two/measure_catalogue.h"
+#include "workbench/common/table_cells.h"
 
 #include <QObject>
 
 namespace varnelle::workbench {
 
 namespace {
-
-QString text(std::string_view view)
-{
-    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-}
 
 // One term of a list: its name, what it is, and in italics how its interval is found and where it comes from.
 QString term(const QString& name, const QString& definition, const QString& details)
@@ -29,7 +25,7 @@ QString details(const QString& interval, std::string_view source)
     if (!interval.isEmpty())
         said += QObject::tr("Interval: %1. ").arg(interval);
     if (!source.empty())
-        said += QObject::tr("Source: %1.").arg(text(source));
+        said += QObject::tr("Source: %1.").arg(fromLibrary(source));
     return said;
 }
 
@@ -53,7 +49,7 @@ QString measuresSection()
             QString::fromStdString(analysis::intervalMethodText(measure, analysis::IntervalMethod::Wilson));
         const QString exact =
             QString::fromStdString(analysis::intervalMethodText(measure, analysis::IntervalMethod::Exact));
-        page += term(text(measure.name), text(measure.definition),
+        page += term(fromLibrary(measure.name), fromLibrary(measure.definition),
             details(wilson == exact ? wilson : QObject::tr("%1 or %2").arg(wilson, exact), measure.source));
     }
     return page + QStringLiteral("</dl>");
@@ -74,8 +70,8 @@ QString gradedSection()
         "that every measure of the results table and the four pictures use, as if its counts were typed. With "
         "two score columns the two areas are compared on the same cases.</p><dl>");
     for (const analysis::RocMeasureText& measure : analysis::rocMeasureTexts())
-        page +=
-            term(text(measure.name), text(measure.definition), details(text(measure.intervalMethod), measure.source));
+        page += term(fromLibrary(measure.name), fromLibrary(measure.definition),
+            details(fromLibrary(measure.intervalMethod), measure.source));
     return page + QStringLiteral("</dl>");
 }
 
@@ -95,9 +91,9 @@ QString designsSection()
         "different trials.</p><dl>");
     for (const analysis::DesignEntry& design : analysis::designCatalogue())
         page += QStringLiteral("<dt><b>%1</b></dt><dd>%2 %3.<br><i>%4</i></dd>")
-                    .arg(text(design.listName).toHtmlEscaped(), text(design.task).toHtmlEscaped(),
-                        text(design.function).toHtmlEscaped(),
-                        QObject::tr("Source: %1.").arg(text(design.source)).toHtmlEscaped());
+                    .arg(fromLibrary(design.listName).toHtmlEscaped(), fromLibrary(design.task).toHtmlEscaped(),
+                        fromLibrary(design.function).toHtmlEscaped(),
+                        QObject::tr("Source: %1.").arg(fromLibrary(design.source)).toHtmlEscaped());
     return page + QStringLiteral("</dl>");
 }
 
@@ -127,7 +123,7 @@ QString planSection()
         "drawn across. The same plans are varnelle-cli plan's.</p><dl>");
     for (const analysis::PlanKindEntry& kind : analysis::planCatalogue())
         page += QStringLiteral("<dt><b>%1</b></dt><dd>%2.</dd>")
-                    .arg(text(kind.listName).toHtmlEscaped(), text(kind.summary).toHtmlEscaped());
+                    .arg(fromLibrary(kind.listName).toHtmlEscaped(), fromLibrary(kind.summary).toHtmlEscaped());
     return page + QStringLiteral("</dl>");
 }
 

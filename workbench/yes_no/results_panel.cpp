@@ -20,11 +20,6 @@ namespace varnelle::workbench {
 
 namespace {
 
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QTableWidgetItem* item(const QString& text)
 {
     auto* cell = new QTableWidgetItem(text);
@@ -45,7 +40,7 @@ ResultsPanel::ResultsPanel(QWidget* parent)
     int nameWidth = 0;
     for (int row = 0; row < measures_->rowCount(); ++row) {
         const analysis::MeasureEntry& measure = measures[static_cast<std::size_t>(row)];
-        QTableWidgetItem* cell = item(fromView(measure.name));
+        QTableWidgetItem* cell = item(fromLibrary(measure.name));
         const QString explanation = explained(measure.definition, measure.source);
         cell->setToolTip(explanation);
         cell->setWhatsThis(explanation);
