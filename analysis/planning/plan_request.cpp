@@ -168,8 +168,7 @@ public:
         const auto value = number(name);
         if (!value && !problem_) {
             fail("needs " + std::string(name) + ", such as " + std::string(name) + " " + std::string(example) + ".",
-                name);
-            problem_->missing = true;
+                name, true);
         }
         return value.value_or(0);
     }
@@ -189,10 +188,11 @@ public:
         return true;
     }
 
-    void fail(std::string message, std::string_view input, bool usage = true)
+    // A needed input left empty is missing: a form asks for it rather than finding fault.
+    void fail(std::string message, std::string_view input, bool missing = false)
     {
         if (!problem_)
-            problem_ = PlanTextProblem{std::move(message), std::string(input), false, usage};
+            problem_ = PlanTextProblem{std::move(message), std::string(input), missing};
     }
 
     const std::optional<PlanTextProblem>& problem() const { return problem_; }
@@ -212,9 +212,9 @@ PlanRequest readAuc(Reader& read)
     if (plan.aucB && !correlation)
         read.fail("--auc-b needs --correlation, the correlation of the two areas' estimates on the same cases, such "
                   "as --correlation 0.5.",
-            "--correlation");
+            "--correlation", true);
     if (correlation && !plan.aucB)
-        read.fail("--correlation is for two areas; give --auc-b too.", "--auc-b");
+        read.fail("--correlation is for two areas; give --auc-b too.", "--auc-b", true);
     plan.correlation = correlation.value_or(0);
     plan.power = read.number("--power");
     plan.nPositive = read.number("--n");
@@ -251,8 +251,8 @@ PlanRequest readDesign(Reader& read)
         design->alternatives ? std::optional<double>(*design->alternatives) : read.number("--alternatives");
     if (plan.design == Design::MultipleAfc) {
         if (!alternatives)
-            read.fail(
-                "mafc needs --alternatives, the number of alternatives, such as --alternatives 4.", "--alternatives");
+            read.fail("mafc needs --alternatives, the number of alternatives, such as --alternatives 4.",
+                "--alternatives", true);
         else if (!(*alternatives >= 2 && *alternatives <= 1000 && *alternatives == std::floor(*alternatives)))
             read.fail("--alternatives: give a whole number from 2 to 1000.", "--alternatives");
         plan.alternatives = static_cast<int>(std::clamp(alternatives.value_or(2), 2.0, 1000.0));
@@ -385,8 +385,14 @@ PlanReading readPlan(std::string_view what, const PlanTexts& texts)
     } else {
         return PlanTextProblem{"There is no plan " + quotedForMessage(std::string(what)) +
                 "; the plans are sensitivity, specificity, auc, d-prime, design and paired.",
-            {}, false, true};
+            {}, false};
     }
+    // The plans that test need the power wanted or the count; a form shows one box of the two.
+    if (const PlanKindEntry* kind = planKind(what);
+        kind && kind->hasPower() && !read.text("--power") && !read.text("--n"))
+        read.fail("--power and --n are both missing: give --power for the number needed, or --n for the power it "
+                  "gives.",
+            "--power", true);
     if (read.problem())
         return *read.problem();
     return request;

@@ -52,14 +52,13 @@ using PlanTexts = std::map<std::string, std::optional<std::string>, std::less<>>
 
 using PlanRequest = std::variant<ProportionPlan, AucPlan, DPrimePlan, DesignPlan, PairedPlan>;
 
-// Why texts make no plan. input is the option the problem is about, if one
-// is; missing says that a needed input is empty (message: "needs --auc, such
-// as --auc 0.8."); usage says that the texts, not the study, are at fault.
+// Why texts make no plan: the texts, not the study, are at fault. input is
+// the option the problem is about, if one is; missing says that an input the
+// plan needs is empty (message: "needs --auc, such as --auc 0.8.").
 struct PlanTextProblem {
     std::string message;
     std::string input;
     bool missing = false;
-    bool usage = true;
 };
 
 using PlanReading = std::variant<PlanRequest, PlanTextProblem>;

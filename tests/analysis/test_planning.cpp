@@ -286,17 +286,20 @@ void TestPlanning::typedTextsGiveThePlanOrNameTheInput_data()
         << "paired" << QStringList{"--sensitivity-a", "0.9", "--discordant", "0.2", "--power", "0.8"}
         << "--sensitivity-b" << true << "" << 0.0;
     QTest::newRow("a second area without its correlation")
-        << "auc" << QStringList{"--auc", "0.8", "--auc-b", "0.7", "--power", "0.8"} << "--correlation" << false << ""
+        << "auc" << QStringList{"--auc", "0.8", "--auc-b", "0.7", "--power", "0.8"} << "--correlation" << true << ""
         << 0.0;
     QTest::newRow("a correlation without a second area")
-        << "auc" << QStringList{"--auc", "0.8", "--correlation", "0.5", "--power", "0.8"} << "--auc-b" << false << ""
+        << "auc" << QStringList{"--auc", "0.8", "--correlation", "0.5", "--power", "0.8"} << "--auc-b" << true << ""
         << 0.0;
     QTest::newRow("m-AFC without its alternatives")
-        << "design" << QStringList{"--design", "mafc", "--d-prime", "1", "--power", "0.8"} << "--alternatives" << false
+        << "design" << QStringList{"--design", "mafc", "--d-prime", "1", "--power", "0.8"} << "--alternatives" << true
         << "" << 0.0;
     QTest::newRow("m-AFC named with its alternatives")
         << "design" << QStringList{"--design", "4afc", "--d-prime", "1", "--n", "30"} << "" << false << "alternatives"
         << 4.0;
+    QTest::newRow("neither the power nor the count")
+        << "paired" << QStringList{"--sensitivity-a", "0.9", "--sensitivity-b", "0.8", "--discordant", "0.2"}
+        << "--power" << true << "" << 0.0;
     QTest::newRow("no design") << "design" << QStringList{"--d-prime", "1", "--power", "0.8"} << "--design" << false
                                << "" << 0.0;
 }
@@ -318,7 +321,6 @@ void TestPlanning::typedTextsGiveThePlanOrNameTheInput()
         QVERIFY(problem);
         QCOMPARE(QString::fromStdString(problem->input), input);
         QCOMPARE(problem->missing, missing);
-        QVERIFY(problem->usage);
         return;
     }
     QVERIFY(std::holds_alternative<PlanRequest>(reading));

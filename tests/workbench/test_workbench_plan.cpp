@@ -204,7 +204,7 @@ void TestWorkbenchPlan::problemsAreToldBesideTheirBox()
     choosePlan(QStringLiteral("auc"));
     // An empty box the plan needs asks for it; nothing is marked.
     QCOMPARE(window->plan()->table()->rowCount(), 0);
-    QVERIFY(window->plan()->inputs()->message()->text().contains(QStringLiteral("area")));
+    QCOMPARE(window->plan()->inputs()->message()->text(), QStringLiteral("To see the plan, type Area (of test A)."));
     QVERIFY(box("--auc")->accessibleDescription().isEmpty());
 
     box("--auc")->setText(QStringLiteral("0.8"));
@@ -224,10 +224,34 @@ void TestWorkbenchPlan::problemsAreToldBesideTheirBox()
     QVERIFY2(box("--alpha")->accessibleDescription().contains(QStringLiteral("0.05")),
         qPrintable(box("--alpha")->accessibleDescription()));
 
+    // m-AFC without its alternatives asks for them, in the words of the form.
+    choosePlan(QStringLiteral("design"));
+    auto* design = qobject_cast<QComboBox*>(window->plan()->inputs()->input(QStringLiteral("--design")));
+    design->setCurrentIndex(design->findData(QStringLiteral("mafc")));
+    box("--d-prime")->setText(QStringLiteral("1"));
+    box("--power")->setText(QStringLiteral("0.8"));
+    settle();
+    QCOMPARE(window->plan()->inputs()->message()->text(), QStringLiteral("To see the plan, type Alternatives."));
+    // A problem of the study names its box once, in words, not as an option.
+    choosePlan(QStringLiteral("paired"));
+    for (const auto& [option, text] : {std::pair{"--sensitivity-a", "0.9"}, std::pair{"--sensitivity-b", "0.8"},
+             std::pair{"--discordant", "0.05"}, std::pair{"--power", "0.8"}})
+        box(option)->setText(QString::fromLatin1(text));
+    settle();
+    QVERIFY2(box("--discordant")->accessibleDescription().startsWith(QStringLiteral("Share discordant: 0.05 is below")),
+        qPrintable(box("--discordant")->accessibleDescription()));
+
+    choosePlan(QStringLiteral("auc"));
     box("--alpha")->clear();
     settle();
     QCOMPARE(valueIn(QStringLiteral("Alpha")), QStringLiteral("0.0500")); // the placeholder's value
     QVERIFY(box("--alpha")->accessibleDescription().isEmpty());
+
+    // Finding the power, the number is what it asks for.
+    window->plan()->inputs()->setFindsPower(true);
+    settle();
+    QCOMPARE(
+        window->plan()->inputs()->message()->text(), QStringLiteral("To see the plan, type Cases with the condition."));
 }
 
 void TestWorkbenchPlan::thePictureMarksTheTablesAnswer()

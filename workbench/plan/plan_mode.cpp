@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -152,11 +153,13 @@ void PlanMode::recompute()
     QString option;
     const analysis::PlanReading reading = analysis::readPlan(inputs_->kindId(), inputs_->texts());
     if (const auto* problem = std::get_if<analysis::PlanTextProblem>(&reading)) {
-        // An empty box the plan needs is not yet a fault: it asks for the value.
-        whyNot_ = problem->missing
-            ? tr("Type %1 to see the plan.")
-                  .arg(inputs_->input(QString::fromStdString(problem->input))->accessibleName().toLower())
-            : QString::fromStdString(problem->message);
+        // An empty box the plan needs is not yet a fault: it asks for the value,
+        // by the name of the box on show (the number, where the power is found).
+        QWidget* asked = inputs_->input(QString::fromStdString(problem->input));
+        if (asked && !asked->isVisibleTo(inputs_) && problem->input == "--power")
+            asked = inputs_->input(QStringLiteral("--n"));
+        whyNot_ = problem->missing && asked ? tr("To see the plan, type %1.").arg(asked->accessibleName())
+                                            : QString::fromStdString(problem->message);
         if (!problem->missing)
             option = QString::fromStdString(problem->input);
     } else {
@@ -170,10 +173,10 @@ void PlanMode::recompute()
             curve_ = analysis::planCurve(*request_, *answer_);
         }
     }
-    // A message that opens with the box's option says the rest beside it.
+    // A message that opens with the box's option says the rest beside it, after the box's name.
     QString told = whyNot_;
-    if (!option.isEmpty() && told.startsWith(option + QLatin1Char(':')))
-        told = told.mid(option.size() + 1).trimmed();
+    if (!option.isEmpty() && told.startsWith(option))
+        told = told.mid(option.size()).remove(QRegularExpression(QStringLiteral("^:?\\s*")));
     if (!option.isEmpty() && inputs_->input(option))
         told = inputs_->input(option)->accessibleName() + QStringLiteral(": ") + told;
     inputs_->showProblem(option, answer_ ? QString() : told);
