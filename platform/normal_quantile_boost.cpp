@@ -63,8 +63,8 @@ double MathProbability::NormalInverse(double vProbability, double vMean, double 
     if (vProbability == 1.0)
         return infinity;
 
-    // With mean 0 and deviation 1 this is exact in long double, so the one
-    // rounding is the conversion to double.
+        // With mean 0 and deviation 1 this is exact in long double, so the one
+        // rounding is the conversion to double.
 #if defined(__EMSCRIPTEN__)
     const long double z = rememberedQuantile(vProbability);
 #else

@@ -29,6 +29,10 @@ PairedMode::PairedMode(DataKinds* kinds, QWidget* yesNoRates, QWidget* window)
            "among those with the condition and those without."));
     results_ = new PairedResults(window);
     results_->labelledTables()->setVisible(false);
+    tabs_ = new QTabWidget(window); // the window's until it takes its place beside the other pictures
+    tabs_->setObjectName(QStringLiteral("pairedPictures"));
+    tabs_->setAccessibleName(tr("Pictures of the paired tests"));
+    tabs_->addTab(new QWidget, tr("Tests in ROC space")); // the picture is made when first shown
     connect(inputs_, &PairedInputs::changed, this, &PairedMode::changed);
 }
 
@@ -57,14 +61,11 @@ QWidget* PairedMode::withTables(QWidget* others)
 
 QWidget* PairedMode::withPictures(QWidget* others)
 {
-    tabs_ = new QTabWidget;
-    tabs_->setObjectName(QStringLiteral("pairedPictures"));
-    tabs_->setAccessibleName(tr("Pictures of the paired tests"));
-    tabs_->addTab(new QWidget, tr("Tests in ROC space")); // the picture is made when first shown
-    pictures_ = new QStackedWidget;
-    pictures_->addWidget(others);
-    pictures_->addWidget(tabs_);
-    return pictures_;
+    auto* pictures = new QStackedWidget;
+    pictures->addWidget(others);
+    pictures->addWidget(tabs_);
+    pictures_ = pictures;
+    return pictures;
 }
 
 int PairedMode::tablesHeight() const
