@@ -12,6 +12,18 @@ std::string PlanProblem::option() const
     return aboutOption() ? message.substr(0, message.find_first_of(": ")) : std::string();
 }
 
+std::optional<double> planNumber(const PlanAnswer& answer, std::string_view key)
+{
+    for (const PlanField& field : answer.fields)
+        if (field.key == key) {
+            if (const auto* value = std::get_if<double>(&field.value))
+                return *value;
+            if (const auto* value = std::get_if<long long>(&field.value))
+                return static_cast<double>(*value);
+        }
+    return std::nullopt;
+}
+
 std::string planJson(const PlanAnswer& answer)
 {
     std::string out;

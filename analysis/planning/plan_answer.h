@@ -2,7 +2,9 @@
 
 #include "analysis/numbers/report_text.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -41,6 +43,10 @@ struct PlanProblem {
 };
 
 using PlanOutcome = std::variant<PlanAnswer, PlanProblem>;
+
+// A field's number by its key (a count as a double), or nothing where the
+// field is absent, undefined or words.
+std::optional<double> planNumber(const PlanAnswer& answer, std::string_view key);
 
 // One JSON object: "plan", then every field by its key (numbers in shortest
 // round-trip form, whole numbers as integers, undefined values null), then

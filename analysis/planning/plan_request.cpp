@@ -275,18 +275,6 @@ PlanRequest readDesign(Reader& read)
     return plan;
 }
 
-std::optional<double> numberField(const PlanAnswer& answer, std::string_view key)
-{
-    for (const PlanField& field : answer.fields)
-        if (field.key == key) {
-            if (const auto* value = std::get_if<double>(&field.value))
-                return *value;
-            if (const auto* value = std::get_if<long long>(&field.value))
-                return static_cast<double>(*value);
-        }
-    return std::nullopt;
-}
-
 // The counts a curve visits: every whole number up to a few hundred, evenly
 // spread beyond, from the least to twice the answer's.
 std::vector<double> curveCounts(double least, double answer)
@@ -313,13 +301,13 @@ PlanCurve powerCurve(Plan plan, const PlanAnswer& answer, std::string_view count
     curve.valueLabel = "Power";
     curve.target = plan.power;
     plan.power.reset();
-    const double answered = numberField(answer, countKey).value_or(least);
-    curve.answer = {answered, numberField(answer, "power").value_or(0)};
+    const double answered = planNumber(answer, countKey).value_or(least);
+    curve.answer = {answered, planNumber(answer, "power").value_or(0)};
     for (const double n : curveCounts(least, answered)) {
         setCount(plan, n);
         const auto outcome = makePlan(plan);
         if (const auto* found = std::get_if<PlanAnswer>(&outcome))
-            if (const auto power = numberField(*found, "power"))
+            if (const auto power = planNumber(*found, "power"))
                 curve.points.push_back({n, *power});
     }
     return curve;
@@ -450,7 +438,7 @@ std::optional<PlanCurve> planCurve(const PlanRequest& request, const PlanAnswer&
     PlanCurve curve;
     curve.valueLabel = "Half-width";
     if (const auto* plan = std::get_if<ProportionPlan>(&request)) {
-        const auto group = numberField(answer, plan->specificity ? "n_without_condition" : "n_with_condition");
+        const auto group = planNumber(answer, plan->specificity ? "n_without_condition" : "n_with_condition");
         if (!group)
             return std::nullopt;
         curve.countLabel = plan->specificity ? "People without the condition" : "People with the condition";
@@ -467,8 +455,8 @@ std::optional<PlanCurve> planCurve(const PlanRequest& request, const PlanAnswer&
         return curve;
     }
     const auto& plan = std::get<DPrimePlan>(request);
-    const auto signal = numberField(answer, "n_signal");
-    const auto noise = numberField(answer, "n_noise");
+    const auto signal = planNumber(answer, "n_signal");
+    const auto noise = planNumber(answer, "n_noise");
     if (!signal || !noise)
         return std::nullopt;
     curve.countLabel = "Trials in all";

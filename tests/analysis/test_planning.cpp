@@ -34,14 +34,7 @@ PlanAnswer answerOf(const PlanOutcome& outcome)
 
 double numberIn(const PlanAnswer& answer, const std::string& key)
 {
-    for (const PlanField& field : answer.fields)
-        if (field.key == key) {
-            if (const auto* value = std::get_if<double>(&field.value))
-                return *value;
-            if (const auto* value = std::get_if<long long>(&field.value))
-                return static_cast<double>(*value);
-        }
-    return std::nan("");
+    return planNumber(answer, key).value_or(std::nan(""));
 }
 
 } // namespace
