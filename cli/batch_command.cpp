@@ -1,5 +1,6 @@
 #include "cli/batch_command.h"
 
+#include "analysis/files/header_binding.h"
 #include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
@@ -13,15 +14,6 @@
 #include <ostream>
 
 namespace varnelle::cli {
-
-namespace {
-
-std::string rowsText(std::uint64_t n)
-{
-    return analysis::groupedNumber(n) + (n == 1 ? " row" : " rows");
-}
-
-} // namespace
 
 void BatchFileOptions::addTo(CLI::App& app)
 {
@@ -153,13 +145,13 @@ int BatchFileOptions::run(analysis::BatchKind& kind, const Streams& streams) con
     if (!quiet_) {
         // A totals row is written, but is no participant's: it is in none of the counts.
         const std::uint64_t rows = summary.rows - summary.totalsRows;
-        std::string line = rowsText(rows) + " read: " + analysis::groupedNumber(rows - summary.errors) + " computed, " +
-            analysis::groupedNumber(summary.errors) + " with errors";
+        std::string line = analysis::rowsText(rows) + " read: " + analysis::groupedNumber(rows - summary.errors) +
+            " computed, " + analysis::groupedNumber(summary.errors) + " with errors";
         if (summary.totalsRows > 0)
             line += "; " + analysis::groupedNumber(summary.totalsRows) +
                 (summary.totalsRows == 1 ? " totals row" : " totals rows") + " written apart";
         if (summary.emptyRows > 0)
-            line += "; " + rowsText(summary.emptyRows) + " with every field empty skipped";
+            line += "; " + analysis::rowsText(summary.emptyRows) + " with every field empty skipped";
         say(streams, line + ".");
         for (const std::string& note : summary.closing)
             say(streams, note);
@@ -167,7 +159,7 @@ int BatchFileOptions::run(analysis::BatchKind& kind, const Streams& streams) con
     if (summary.errors == 0)
         return exitSuccess;
     say(streams,
-        analysis::groupedNumber(summary.errors) + " of " + rowsText(summary.rows - summary.totalsRows) +
+        analysis::groupedNumber(summary.errors) + " of " + analysis::rowsText(summary.rows - summary.totalsRows) +
             " could not be analysed; the error column says why.");
     return exitInputError;
 }

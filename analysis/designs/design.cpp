@@ -10,7 +10,7 @@ namespace varnelle::analysis {
 
 namespace {
 
-std::string lowerCase(std::string_view text)
+std::string lowerCaseWithoutSpaces(std::string_view text)
 {
     std::string lower;
     lower.reserve(text.size());
@@ -50,7 +50,7 @@ const char* modelName(SameDifferentModel model)
 
 std::optional<NamedDesign> designFromName(std::string_view name)
 {
-    const std::string lower = lowerCase(name);
+    const std::string lower = lowerCaseWithoutSpaces(name);
     for (const DesignEntry& entry : designCatalogue()) {
         if (lower == entry.id)
             return NamedDesign{entry.design, std::nullopt};
@@ -67,7 +67,7 @@ std::optional<NamedDesign> designFromName(std::string_view name)
 
 std::optional<SameDifferentModel> modelFromName(std::string_view name)
 {
-    const std::string lower = lowerCase(name);
+    const std::string lower = lowerCaseWithoutSpaces(name);
     if (lower == "independent" || lower == "io" || lower == "independent-observation")
         return SameDifferentModel::IndependentObservation;
     if (lower == "differencing" || lower == "diff" || lower == "difference")

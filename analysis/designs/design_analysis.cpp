@@ -31,13 +31,6 @@ std::optional<DesignProblem> checkWhole(double value, double least, DesignField 
     return std::nullopt;
 }
 
-std::string capitalised(std::string text)
-{
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
-}
-
 // "1/3", "1/2", "1/8": chance as a fraction.
 std::string chanceText(double chance)
 {
@@ -83,13 +76,6 @@ std::optional<DesignProblem> checkModel(Design design, std::optional<SameDiffere
 }
 
 // A rate times its trials, made whole where it is whole but for rounding.
-double impliedCount(double rate, double trials)
-{
-    const double count = rate * trials;
-    const double whole = std::round(count);
-    return std::abs(count - whole) <= 1e-9 * std::max(1.0, whole) ? whole : count;
-}
-
 // The correction applied to successes out of trials, with a sentence saying what it did.
 Proportion corrected(double successes, double trials, Correction correction, const std::string& name,
     const std::string& formula, std::vector<std::string>& changes)

@@ -48,7 +48,7 @@ constexpr std::string_view sameDifferentSpellings[] = {"samedifferent", "samedif
 
 constexpr std::string_view greenAndSwets = "Green and Swets (1966); Macmillan and Creelman (2005)";
 
-const DesignEntry entries[] = {
+const DesignEntry designEntries[] = {
     {.design = Design::TwoAfc,
         .id = "2afc",
         .spellings = twoAfcSpellings,
@@ -145,24 +145,24 @@ constexpr DesignResultRow twoRateRows[] = {DesignResultRow::DPrime, DesignResult
 
 std::span<const DesignEntry> designCatalogue()
 {
-    return entries;
+    return designEntries;
 }
 
 const DesignEntry& designEntry(Design design)
 {
-    for (const DesignEntry& entry : entries)
+    for (const DesignEntry& entry : designEntries)
         if (entry.design == design)
             return entry;
-    return entries[0]; // every value of Design has its entry; a test holds them to it
+    return designEntries[0]; // every value of Design has its entry; a test holds them to it
 }
 
 std::string designIdList()
 {
     std::string list;
-    for (std::size_t i = 0; i < std::size(entries); ++i) {
+    for (std::size_t i = 0; i < std::size(designEntries); ++i) {
         if (i > 0)
-            list += i + 1 == std::size(entries) ? " or " : ", ";
-        list += entries[i].id;
+            list += i + 1 == std::size(designEntries) ? " or " : ", ";
+        list += designEntries[i].id;
     }
     return list;
 }

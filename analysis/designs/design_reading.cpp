@@ -15,11 +15,6 @@ namespace varnelle::analysis {
 
 namespace {
 
-std::string quoted(const std::string& text)
-{
-    return quotedForMessage(text);
-}
-
 // Every name a design answers to, for the nearest to a mistyped one.
 const std::vector<std::string>& knownDesignNames()
 {
@@ -49,7 +44,7 @@ DesignFields readDesignFields(const DesignTexts& texts, NumberStyle style)
     }
     const auto named = designFromName(*texts.design);
     if (!named) {
-        std::string message = "design: " + quoted(*texts.design) + " is not a design; ";
+        std::string message = "design: " + quotedForMessage(*texts.design) + " is not a design; ";
         if (const auto closest = closestName(foldedHeaderName(*texts.design), knownDesignNames()))
             fail(DesignField::Design, message + "did you mean " + *closest + "?");
         else
@@ -97,15 +92,15 @@ DesignFields readDesignFields(const DesignTexts& texts, NumberStyle style)
     if (named->alternatives) {
         if (input.alternatives && *input.alternatives != *named->alternatives)
             fail(DesignField::Alternatives,
-                "alternatives: " + quoted(*texts.alternatives) + " disagrees with the design " + quoted(*texts.design) +
-                    "; give one or the other.");
+                "alternatives: " + quotedForMessage(*texts.alternatives) + " disagrees with the design " +
+                    quotedForMessage(*texts.design) + "; give one or the other.");
         input.alternatives = *named->alternatives;
     }
     if (isGiven(texts.model)) {
         input.model = modelFromName(*texts.model);
         if (!input.model)
             fail(DesignField::Model,
-                "model: " + quoted(*texts.model) + " is not a model; give independent or differencing.");
+                "model: " + quotedForMessage(*texts.model) + " is not a model; give independent or differencing.");
     }
     return read;
 }
@@ -124,7 +119,8 @@ std::variant<DesignOptions, DesignProblem> readDesignOptions(const DesignOptionT
     const auto correction = correctionFromName(texts.correction);
     if (!correction)
         return DesignProblem{DesignField::Correction,
-            "correction: " + quoted(texts.correction) + " is not a correction; give none, loglinear or half."};
+            "correction: " + quotedForMessage(texts.correction) +
+                " is not a correction; give none, loglinear or half."};
     options.correction = *correction;
     auto confidence = readEntryNumber(texts.confidence, EntryKind::Proportion);
     if (const auto* why = std::get_if<std::string>(&confidence))

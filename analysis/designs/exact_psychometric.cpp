@@ -2,6 +2,7 @@
 
 #include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/no_throw_policy.h"
+#include "analysis/numbers/interval.h"
 #include "analysis/numbers/normal_distribution.h"
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
@@ -16,7 +17,6 @@ namespace {
 
 using Quadrature = boost::math::quadrature::gauss_kronrod<double, 31, NoThrowPolicy>;
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
 // Boost's error estimate is the gap to the embedded 15-point Gauss rule, far
 // above the 31-point Kronrod rule's own error on these smooth integrands: at
 // 1e-11 on that estimate the values agree with 40-digit ones to a few units

@@ -2,6 +2,7 @@
 
 #include "analysis/designs/exact_psychometric.h"
 #include "analysis/designs/falling_root.h"
+#include "analysis/numbers/interval.h"
 #include "analysis/numbers/normal_distribution.h"
 
 #include <cmath>
@@ -10,13 +11,6 @@
 namespace varnelle::analysis {
 
 namespace {
-
-std::optional<double> finite(double value)
-{
-    if (std::isfinite(value))
-        return value;
-    return std::nullopt;
-}
 
 double z(const Proportion& p)
 {

@@ -48,11 +48,6 @@ std::string_view withoutNumberSuffix(std::string_view name)
     return name.substr(0, underscore);
 }
 
-std::string quoted(const std::string& name)
-{
-    return quotedForMessage(name);
-}
-
 } // namespace
 
 std::string foldedHeaderName(std::string_view name)
@@ -70,6 +65,14 @@ std::string foldedHeaderName(std::string_view name)
             folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return folded;
+}
+
+std::string lowerCase(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return lower;
 }
 
 HeaderBinding::HeaderBinding(std::vector<std::string> header, std::vector<ColumnChoice> choices)
@@ -98,7 +101,7 @@ std::variant<std::optional<std::size_t>, std::string> HeaderBinding::find(const 
         problem += "=";
         problem += column;
         problem += ": the file has no column ";
-        problem += quoted(column);
+        problem += quotedForMessage(column);
         problem += ".";
         return problem;
     }
@@ -113,8 +116,8 @@ std::variant<std::optional<std::size_t>, std::string> HeaderBinding::find(const 
             continue; // or claimed by an input looked for earlier
         if (match)
             return "The header names " + input.name + " twice, in columns " + std::to_string(*match + 1) + " (" +
-                quoted(header_[*match]) + ") and " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
-                "); keep one, or choose with --column " + input.name + "=NAME.";
+                quotedForMessage(header_[*match]) + ") and " + std::to_string(i + 1) + " (" +
+                quotedForMessage(header_[i]) + "); keep one, or choose with --column " + input.name + "=NAME.";
         match = i;
     }
     if (match)
@@ -155,7 +158,7 @@ std::optional<std::string> HeaderBinding::unusedChoice(const std::vector<InputCo
         problem += "=";
         problem += column;
         problem += ": ";
-        problem += quoted(name);
+        problem += quotedForMessage(name);
         problem += " is not an input of this file";
         if (const auto closest = closestName(foldedHeaderName(name), names))
             problem += "; did you mean " + *closest + "?";
@@ -179,7 +182,8 @@ std::vector<std::string> HeaderBinding::report(
     std::vector<std::string> lines;
     std::string reading = "reads";
     for (std::size_t i = 0; i < found_.size(); ++i)
-        reading += std::string(i == 0 ? " " : ", ") + found_[i].first + " from " + quoted(header_[found_[i].second]);
+        reading +=
+            std::string(i == 0 ? " " : ", ") + found_[i].first + " from " + quotedForMessage(header_[found_[i].second]);
     lines.push_back(reading + ".");
 
     std::string passing;
@@ -187,7 +191,7 @@ std::vector<std::string> HeaderBinding::report(
     for (std::size_t i = 0; i < header_.size(); ++i) {
         if (reads(i))
             continue;
-        passing += (passing.empty() ? "" : ", ") + quoted(header_[i]);
+        passing += (passing.empty() ? "" : ", ") + quotedForMessage(header_[i]);
         if (std::find(ownColumns.begin(), ownColumns.end(), withoutNumberSuffix(folded_[i])) != ownColumns.end() ||
             std::find(released_.begin(), released_.end(), i) != released_.end())
             continue; // the program's own, or told of by the kind
@@ -204,7 +208,7 @@ std::vector<std::string> HeaderBinding::report(
             });
             if (!looksLike)
                 continue;
-            warnings.push_back("warning: the column " + quoted(header_[i]) +
+            warnings.push_back("warning: the column " + quotedForMessage(header_[i]) +
                 " passes through unread, though it looks "
                 "like " +
                 input.name + "; if it is, give --column " + input.name + "=\"" + header_[i] + "\".");
@@ -239,6 +243,11 @@ std::string groupedNumber(unsigned long long value)
     for (std::size_t i = digits.size(); i > 3; i -= 3)
         digits.insert(i - 3, ",");
     return digits;
+}
+
+std::string rowsText(unsigned long long rows)
+{
+    return groupedNumber(rows) + (rows == 1 ? " row" : " rows");
 }
 
 } // namespace varnelle::analysis

@@ -14,6 +14,8 @@ namespace varnelle::analysis {
 // around it trimmed, spaces and hyphens inside read as underscores.
 // "False Alarms" and "false-alarms" are both "false_alarms".
 std::string foldedHeaderName(std::string_view name);
+// The text in lower case, byte by byte: only ASCII letters change.
+std::string lowerCase(std::string_view text);
 
 // An input a batch reads, by its name in the documentation and the other
 // names people give its column.
@@ -71,5 +73,7 @@ std::optional<std::string> closestName(std::string_view word, const std::vector<
 
 // A number with thousands separated by commas: 1,212.
 std::string groupedNumber(unsigned long long value);
+// "1 row", "12,000 rows".
+std::string rowsText(unsigned long long rows);
 
 } // namespace varnelle::analysis

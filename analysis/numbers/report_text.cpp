@@ -134,4 +134,11 @@ std::string counted(double count, std::string_view singular, std::string_view pl
     return countText(count) + " " + std::string(count == 1 ? singular : plural);
 }
 
+std::string capitalised(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
 } // namespace varnelle::analysis

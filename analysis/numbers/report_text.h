@@ -69,6 +69,9 @@ std::string countText(double count);
 // The value as a whole number, when it is one that a double holds exactly.
 std::optional<long long> wholeNumber(double value);
 
+// The text with its first letter, if a lower-case ASCII one, in upper case.
+std::string capitalised(std::string text);
+
 // "1 row", "3 rows": a count with the word that agrees with it.
 std::string counted(double count, std::string_view singular, std::string_view plural);
 

@@ -4,6 +4,7 @@
 #include "analysis/numbers/number_reading.h"
 #include "analysis/numbers/report_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnelle::analysis {
@@ -27,6 +28,13 @@ std::optional<std::string> wholeCountProblem(double value, double least)
     if (!(value >= least) || std::floor(value) != value)
         return countInMessage(value) + " is not a whole number of " + shortestText(least) + " or more.";
     return std::nullopt;
+}
+
+double impliedCount(double rate, double trials)
+{
+    const double count = rate * trials;
+    const double whole = std::round(count);
+    return std::abs(count - whole) <= 1e-9 * std::max(1.0, whole) ? whole : count;
 }
 
 } // namespace varnelle::analysis

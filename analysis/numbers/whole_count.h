@@ -13,4 +13,8 @@ inline constexpr double largestCount = 1e15;
 // "2.5 is not a whole number of 0 or more."; nothing when it is one.
 std::optional<std::string> wholeCountProblem(double value, double least);
 
+// The count a rate of so many trials stands for: the whole number when the
+// product is one but for rounding (0.7 × 10 is 7), else the product.
+double impliedCount(double rate, double trials);
+
 } // namespace varnelle::analysis

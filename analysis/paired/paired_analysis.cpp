@@ -15,8 +15,6 @@ namespace varnelle::analysis {
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
-
 // One multinomial sample and the gradient of a log ratio over its cells, in
 // counts: var = Σ n g² − (Σ n g)² / N, the delta method.
 struct GroupGradient {

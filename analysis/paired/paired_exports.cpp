@@ -47,7 +47,7 @@ void visitPairedFields(const PairedAnalysis& a, Visit&& visit)
 
 constexpr const char* testKeys[] = {"chi_square", "p", "exact_p", "mid_p"};
 
-std::vector<std::string> makeColumnNames()
+std::vector<std::string> makePairedColumnNames()
 {
     std::vector<std::string> names{"used_base_rate"};
     visitPairedFields(PairedAnalysis{}, [&](const std::string& name, const auto& value) {
@@ -135,7 +135,7 @@ std::string pairedJson(const PairedAnalysis& analysis)
 
 const std::vector<std::string>& pairedResultColumns()
 {
-    static const std::vector<std::string> names = makeColumnNames();
+    static const std::vector<std::string> names = makePairedColumnNames();
     return names;
 }
 

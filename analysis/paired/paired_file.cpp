@@ -6,26 +6,8 @@
 #include "analysis/roc/score_file.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace varnelle::analysis {
-
-namespace {
-
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return lower;
-}
-
-std::string rowsText(std::uint64_t n)
-{
-    return groupedNumber(n) + (n == 1 ? " row" : " rows");
-}
-
-} // namespace
 
 std::optional<bool> readTestResult(std::string_view text, const std::optional<std::string>& positive)
 {

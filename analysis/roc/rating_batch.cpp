@@ -17,11 +17,6 @@ std::string columnName(bool signal, std::size_t category)
     return (signal ? "signal_" : "noise_") + std::to_string(category);
 }
 
-std::string quoted(const std::string& name)
-{
-    return quotedForMessage(name);
-}
-
 } // namespace
 
 RatingBatch::RatingBatch(double confidence, const std::vector<ColumnChoice>& choices)
@@ -112,7 +107,7 @@ std::optional<std::string> RatingBatch::bind(HeaderBinding& header)
         if (header.reads(i))
             continue;
         if (const auto column = categoryColumn(foldedHeaderName(header.header()[i])))
-            return "The header has the column " + quoted(header.header()[i]) + " but no " +
+            return "The header has the column " + quotedForMessage(header.header()[i]) + " but no " +
                 columnName(column->signal, categories + 1) + "; number the categories 1, 2, 3 … without a gap.";
     }
     if (categories == 1)

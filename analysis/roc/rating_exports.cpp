@@ -57,7 +57,7 @@ void visitRatingFields(const RatingAnalysis& analysis, Visit&& visit)
 template <class T>
 using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
 
-std::vector<std::string> makeColumnNames()
+std::vector<std::string> makeRatingColumnNames()
 {
     std::vector<std::string> names;
     visitRatingFields(RatingAnalysis{}, [&](const std::string& name, const auto& value) {
@@ -186,7 +186,7 @@ std::string ratingJson(const RatingAnalysis& analysis)
 
 const std::vector<std::string>& ratingResultColumns()
 {
-    static const std::vector<std::string> names = makeColumnNames();
+    static const std::vector<std::string> names = makeRatingColumnNames();
     return names;
 }
 

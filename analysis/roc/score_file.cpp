@@ -78,11 +78,6 @@ std::variant<std::size_t, ScoreFileProblem> columnOf(
     return ScoreFileProblem{message + "; it has " + columnList(binding.header()) + ".", true};
 }
 
-std::string rowsText(std::uint64_t n)
-{
-    return groupedNumber(n) + (n == 1 ? " row" : " rows");
-}
-
 // Ranks every column, each on a thread of its own where threads can be had.
 std::vector<std::variant<RankedScores, RocProblem>> finishAll(std::vector<RankedScoresBuilder>& builders)
 {

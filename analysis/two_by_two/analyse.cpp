@@ -3,6 +3,7 @@
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/numbers/number_reading.h"
+#include "analysis/numbers/report_text.h"
 #include "analysis/numbers/whole_count.h"
 #include "analysis/two_by_two/detection_measures.h"
 #include "analysis/two_by_two/proportion_intervals.h"
@@ -97,13 +98,6 @@ std::variant<Observed, InputProblem> observe(const Counts& counts)
 }
 
 // A rate times its trials, made whole where it is whole but for rounding.
-double impliedCount(double rate, double trials)
-{
-    const double count = rate * trials;
-    const double whole = std::round(count);
-    return std::abs(count - whole) <= 1e-9 * std::max(1.0, whole) ? whole : count;
-}
-
 std::variant<Observed, InputProblem> observe(const Rates& rates, std::vector<std::string>& notes)
 {
     if (auto wrong = checkProportion(rates.hitRate, Field::HitRate))
@@ -155,13 +149,6 @@ std::string describeRate(const char* name, double rate, double count, double tri
     std::string text = std::string("the ") + name + " is " + shortestText(rate);
     if (fromCounts)
         text += " (" + shortestText(count) + " of " + shortestText(trials) + ")";
-    return text;
-}
-
-std::string capitalised(std::string text)
-{
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text;
 }
 

@@ -1,11 +1,10 @@
 #include "analysis/two_by_two/case_reading.h"
 
+#include "analysis/files/header_binding.h"
 #include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace varnelle::analysis {
 
@@ -29,14 +28,6 @@ Number readNumber(const std::optional<std::string>& text, Field field, bool requ
     if (const auto* number = std::get_if<EntryNumber>(&value))
         return {number->value, std::nullopt};
     return {std::nullopt, InputProblem{field, std::string(fieldName(field)) + ": " + std::get<std::string>(value)}};
-}
-
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(
-        lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
 }
 
 } // namespace

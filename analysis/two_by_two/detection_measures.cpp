@@ -1,5 +1,6 @@
 #include "analysis/two_by_two/detection_measures.h"
 
+#include "analysis/numbers/interval.h"
 #include "analysis/numbers/normal_distribution.h"
 
 #include <cmath>
@@ -7,13 +8,6 @@
 namespace varnelle::analysis {
 
 namespace {
-
-std::optional<double> finite(double value)
-{
-    if (std::isfinite(value))
-        return value;
-    return std::nullopt;
-}
 
 // H - F; when both are above one half, from their complements, which hold more digits.
 double difference(RatePair h, RatePair f)

@@ -16,7 +16,7 @@ constexpr std::string_view stanislaw = "Stanislaw and Todorov (1999)";
 constexpr std::string_view newcombe = "Newcombe (1998) for the intervals";
 constexpr std::string_view gourevitch = "normal, from the Gourevitch–Galanter standard error";
 
-const MeasureEntry entries[] = {
+const MeasureEntry measureEntries[] = {
     {.id = "d_prime",
         .name = "d′",
         .maybe = &R::dPrime,
@@ -153,7 +153,7 @@ const MeasureEntry entries[] = {
 
 std::span<const MeasureEntry> measureCatalogue()
 {
-    return entries;
+    return measureEntries;
 }
 
 namespace {
@@ -168,7 +168,7 @@ const Keys& keys()
 {
     static const Keys made = [] {
         Keys k;
-        for (const MeasureEntry& entry : entries) {
+        for (const MeasureEntry& entry : measureEntries) {
             k.standardError.push_back(std::string(entry.id) + "_se");
             k.interval.push_back(std::string(entry.id) + "_ci");
         }
@@ -179,7 +179,7 @@ const Keys& keys()
 
 std::size_t indexOf(const MeasureEntry& measure)
 {
-    return static_cast<std::size_t>(&measure - entries);
+    return static_cast<std::size_t>(&measure - measureEntries);
 }
 
 } // namespace
@@ -196,7 +196,7 @@ std::string_view intervalKey(const MeasureEntry& measure)
 
 const MeasureEntry* measureById(std::string_view id)
 {
-    for (const MeasureEntry& entry : entries)
+    for (const MeasureEntry& entry : measureEntries)
         if (entry.id == id)
             return &entry;
     return nullptr;
@@ -204,7 +204,7 @@ const MeasureEntry* measureById(std::string_view id)
 
 const MeasureEntry* measureByName(std::string_view name)
 {
-    for (const MeasureEntry& entry : entries)
+    for (const MeasureEntry& entry : measureEntries)
         if (entry.name == name)
             return &entry;
     return nullptr;
@@ -224,7 +224,7 @@ std::string intervalMethodText(const MeasureEntry& measure, IntervalMethod metho
 
 void blankMeasures(AnalysisResult& result, Blanked what)
 {
-    for (const MeasureEntry& entry : entries) {
+    for (const MeasureEntry& entry : measureEntries) {
         if (what == Blanked::Corrected && entry.needs != MeasureNeeds::Correction)
             continue;
         if (what == Blanked::Corrected && entry.maybe)

@@ -26,7 +26,7 @@ std::string columnName(std::string_view key)
     return std::string(key);
 }
 
-std::vector<std::string> makeColumnNames()
+std::vector<std::string> makeResultColumnNames()
 {
     std::vector<std::string> names;
     visitResultFields(AnalysisResult{}, [&](std::string_view key, const auto& value) {
@@ -112,7 +112,7 @@ std::string jsonObject(const AnalysisResult& result)
 
 const std::vector<std::string>& resultColumnNames()
 {
-    static const std::vector<std::string> names = makeColumnNames();
+    static const std::vector<std::string> names = makeResultColumnNames();
     return names;
 }
 

@@ -10,8 +10,6 @@ namespace varnelle::analysis {
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
-
 Cells withHalfAdded(const Cells& cells)
 {
     return {cells.hits + 0.5, cells.misses + 0.5, cells.falseAlarms + 0.5, cells.correctRejections + 0.5};

@@ -16,11 +16,6 @@ namespace varnelle::analysis {
 
 namespace {
 
-std::string countText(double count, const char* singular, const char* plural)
-{
-    return counted(count, singular, plural);
-}
-
 std::string peopleText(long count, const char* singular, const char* plural)
 {
     return std::to_string(count) + " " + (count == 1 ? singular : plural);
@@ -29,15 +24,15 @@ std::string peopleText(long count, const char* singular, const char* plural)
 std::string inputText(const CaseInput& input)
 {
     if (const auto* counts = std::get_if<Counts>(&input.observations))
-        return countText(counts->hits, "hit", "hits") + ", " + countText(counts->misses, "miss", "misses") + ", " +
-            countText(counts->falseAlarms, "false alarm", "false alarms") + ", " +
-            countText(counts->correctRejections, "correct rejection", "correct rejections");
+        return counted(counts->hits, "hit", "hits") + ", " + counted(counts->misses, "miss", "misses") + ", " +
+            counted(counts->falseAlarms, "false alarm", "false alarms") + ", " +
+            counted(counts->correctRejections, "correct rejection", "correct rejections");
     const auto& rates = std::get<Rates>(input.observations);
     std::string text =
         "hit rate " + shortestText(rates.hitRate) + ", false alarm rate " + shortestText(rates.falseAlarmRate);
     if (rates.signalTrials && rates.noiseTrials)
-        text += ", " + countText(*rates.signalTrials, "signal trial", "signal trials") + ", " +
-            countText(*rates.noiseTrials, "noise trial", "noise trials");
+        text += ", " + counted(*rates.signalTrials, "signal trial", "signal trials") + ", " +
+            counted(*rates.noiseTrials, "noise trial", "noise trials");
     return text;
 }
 

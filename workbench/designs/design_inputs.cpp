@@ -16,7 +16,7 @@ using analysis::DesignField;
 namespace {
 
 // The order in which problems are told, as the entries stand on the screen.
-const DesignField shownOrder[] = {DesignField::Alternatives, DesignField::Model, DesignField::Correct,
+const DesignField designFieldOrder[] = {DesignField::Alternatives, DesignField::Model, DesignField::Correct,
     DesignField::Trials, DesignField::Hits, DesignField::Misses, DesignField::FalseAlarms,
     DesignField::CorrectRejections, DesignField::Correction, DesignField::Confidence, DesignField::Whole};
 
@@ -209,7 +209,7 @@ void DesignInputs::setLabelWidth(int width)
 
 void DesignInputs::showEntries(const analysis::DesignEntryAnalysis& entries)
 {
-    QStringList told = entries_->show(entries, shownOrder);
+    QStringList told = entries_->show(entries, designFieldOrder);
     const bool problems = !told.isEmpty();
 
     if (told.isEmpty() && !entries.result) {

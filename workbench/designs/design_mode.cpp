@@ -32,8 +32,8 @@ const char* const choiceKey = "design/choice";
 const char* const lastKey = "design/last";
 const char* const alternativesKey = "design/alternatives";
 const char* const modelKey = "design/model";
-const char* const correctionKey = "design/correction";
-const char* const confidenceKey = "design/confidence";
+const char* const designCorrectionKey = "design/correction";
+const char* const designConfidenceKey = "design/confidence";
 
 } // namespace
 
@@ -277,8 +277,8 @@ void DesignMode::restoreSettings()
     DesignInputs::Choices choices;
     choices.alternatives = settings.value(alternativesKey).toString();
     choices.model = settings.value(modelKey, QStringLiteral("independent")).toString();
-    choices.correction = settings.value(correctionKey, QStringLiteral("none")).toString();
-    choices.confidence = settings.value(confidenceKey, QStringLiteral("0.95")).toString();
+    choices.correction = settings.value(designCorrectionKey, QStringLiteral("none")).toString();
+    choices.confidence = settings.value(designConfidenceKey, QStringLiteral("0.95")).toString();
     inputs_->setChoices(choices);
     const auto last = analysis::designFromName(settings.value(lastKey).toString().toStdString());
     if (last)
@@ -294,8 +294,8 @@ void DesignMode::saveSettings() const
     const DesignInputs::Choices choices = inputs_->choices();
     settings.setValue(alternativesKey, choices.alternatives);
     settings.setValue(modelKey, choices.model);
-    settings.setValue(correctionKey, choices.correction);
-    settings.setValue(confidenceKey, choices.confidence);
+    settings.setValue(designCorrectionKey, choices.correction);
+    settings.setValue(designConfidenceKey, choices.confidence);
 }
 
 } // namespace varnelle::workbench

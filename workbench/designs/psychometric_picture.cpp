@@ -18,7 +18,6 @@ using analysis::SameDifferentModel;
 
 namespace {
 
-constexpr qreal markerSize = 11;
 constexpr int samples = 121;
 constexpr double shortestTop = 5; // the d′ axis runs at least this far, where most curves are near 1
 constexpr double longestTop = 128; // past this every design's 1 − Pc is below the smallest double

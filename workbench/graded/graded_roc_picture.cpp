@@ -11,12 +11,6 @@
 
 namespace varnelle::workbench {
 
-namespace {
-
-constexpr qreal markerSize = 11;
-
-} // namespace
-
 QList<QPointF> binormalCurve(double intercept, double slope)
 {
     QList<QPointF> points{{0, 0}};

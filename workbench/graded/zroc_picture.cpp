@@ -14,8 +14,6 @@ namespace varnelle::workbench {
 
 namespace {
 
-constexpr qreal markerSize = 11;
-
 QList<QPointF> line(double intercept, double slope, double from, double to)
 {
     return {{from, intercept + slope * from}, {to, intercept + slope * to}};

@@ -20,7 +20,7 @@ constexpr PairedField withoutFields[] = {
 
 // The order in which problems are told, as the entries stand on the screen;
 // the base rate's entry is yes–no's, below, and the confidence is told there.
-constexpr PairedField shownOrder[] = {PairedField::WithBoth, PairedField::WithAOnly, PairedField::WithBOnly,
+constexpr PairedField pairedFieldOrder[] = {PairedField::WithBoth, PairedField::WithAOnly, PairedField::WithBOnly,
     PairedField::WithNeither, PairedField::WithoutBoth, PairedField::WithoutAOnly, PairedField::WithoutBOnly,
     PairedField::WithoutNeither, PairedField::BaseRate, PairedField::Whole};
 
@@ -101,7 +101,7 @@ QLineEdit* PairedInputs::entry(PairedField field) const
 
 void PairedInputs::showEntries(const analysis::PairedEntryAnalysis& entries)
 {
-    QStringList told = entries_->show(entries, shownOrder);
+    QStringList told = entries_->show(entries, pairedFieldOrder);
     const bool problems = !told.isEmpty();
     if (told.isEmpty() && !entries.analysis)
         told << tr("Type the eight counts: how many were positive on both tests, on A only, on B only and on "

@@ -12,7 +12,7 @@ namespace varnelle::workbench {
 
 namespace {
 
-constexpr qreal markerSize = 12;
+constexpr qreal testMarkerSize = 12;
 
 } // namespace
 
@@ -37,7 +37,7 @@ PairedRocPicture::PairedRocPicture(QWidget* parent)
         test.series->across->setObjectName(test.name + QStringLiteral(", interval across"));
         test.series->down = makeLine(tr("%1, intervals").arg(test.name), test.colour);
         test.series->down->setObjectName(test.name + QStringLiteral(", interval down"));
-        test.series->point = markerSeries(test.name, test.colour, test.shape, markerSize);
+        test.series->point = markerSeries(test.name, test.colour, test.shape, testMarkerSize);
         for (QAbstractSeries* series :
             std::initializer_list<QAbstractSeries*>{test.series->across, test.series->down, test.series->point})
             add(series);
@@ -47,7 +47,7 @@ PairedRocPicture::PairedRocPicture(QWidget* parent)
     for (QValueAxis* axis : {xAxis, yAxis}) {
         setTickSteps(axis, {0.2, 0.5, 1});
         axis->setLabelFormat(QStringLiteral("%.1f"));
-        padAxis(axis, 0, 1, markerSize);
+        padAxis(axis, 0, 1, testMarkerSize);
     }
     setAspect(1); // ROC space is a square
 }

@@ -49,6 +49,9 @@ public:
     void renderChart(QPainter* painter);
 
 protected:
+    // The size of the markers of observed points, in most pictures.
+    static constexpr qreal markerSize = 11;
+
     virtual void draw(const analysis::AnalysisResult& result) = 0;
     virtual void clear() = 0;
     // Draws with `drawing`, or, given none, nothing but the reason why not:

@@ -13,8 +13,6 @@ namespace varnelle::workbench {
 
 namespace {
 
-constexpr qreal markerSize = 11;
-
 QList<QPointF> points(const std::vector<analysis::PlanPoint>& curve)
 {
     QList<QPointF> list;

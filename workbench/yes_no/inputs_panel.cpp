@@ -18,7 +18,7 @@ using analysis::Field;
 namespace {
 
 // The order in which problems are told, as the entries stand on the screen.
-const Field shownOrder[] = {Field::Hits, Field::Misses, Field::FalseAlarms, Field::CorrectRejections, Field::HitRate,
+const Field fieldOrder[] = {Field::Hits, Field::Misses, Field::FalseAlarms, Field::CorrectRejections, Field::HitRate,
     Field::FalseAlarmRate, Field::SignalTrials, Field::NoiseTrials, Field::BaseRate, Field::Correction,
     Field::Confidence, Field::IntervalMethod, Field::Whole};
 
@@ -291,7 +291,7 @@ QLineEdit* InputsPanel::entry(Field field) const
 
 void InputsPanel::showEntries(const analysis::EntryAnalysis& entries)
 {
-    QStringList told = entries_->show(entries, shownOrder);
+    QStringList told = entries_->show(entries, fieldOrder);
     const bool problems = !told.isEmpty();
 
     if (told.isEmpty() && !entries.result && kind() <= 1) // a further kind says what to type on its own page

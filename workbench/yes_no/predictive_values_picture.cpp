@@ -16,7 +16,8 @@ namespace varnelle::workbench {
 
 namespace {
 
-constexpr qreal markerSize = 10;
+// Smaller than other pictures' points: two share one base rate.
+constexpr qreal baseRateMarkerSize = 10;
 
 QString valueWithInterval(const std::optional<double>& value, const std::optional<analysis::Interval>& interval)
 {
@@ -41,9 +42,9 @@ PredictiveValuesPicture::PredictiveValuesPicture(QWidget* parent)
     npv_ = makeLine(tr("NPV"), palette_colours::blue, Qt::DashLine);
     chosen_ = makeLine(tr("chosen base rate"), palette_colours::grey, Qt::DotLine);
     chosenPpv_ = markerSeries(
-        tr("PPV at the base rate"), palette_colours::vermillion, QScatterSeries::MarkerShapeCircle, markerSize);
+        tr("PPV at the base rate"), palette_colours::vermillion, QScatterSeries::MarkerShapeCircle, baseRateMarkerSize);
     chosenNpv_ = markerSeries(
-        tr("NPV at the base rate"), palette_colours::blue, QScatterSeries::MarkerShapeRectangle, markerSize);
+        tr("NPV at the base rate"), palette_colours::blue, QScatterSeries::MarkerShapeRectangle, baseRateMarkerSize);
     // One band filled, the other hatched over it, so that where they overlap
     // each still shows as itself and no third colour appears.
     auto* npvBand = makeArea(tr("NPV interval"), npvHigh_, npvLow_, palette_colours::blue, 255);
@@ -62,7 +63,7 @@ PredictiveValuesPicture::PredictiveValuesPicture(QWidget* parent)
     for (QValueAxis* axis : {xAxis, yAxis}) {
         setTickSteps(axis, {0.2, 0.5, 1});
         axis->setLabelFormat(QStringLiteral("%.1f"));
-        padAxis(axis, 0, 1, markerSize);
+        padAxis(axis, 0, 1, baseRateMarkerSize);
     }
     xAxis->setTitleText(tr("base rate"));
     yAxis->setTitleText(tr("predictive value"));
@@ -98,7 +99,7 @@ void PredictiveValuesPicture::useAxis(bool logarithmic, double lowest)
         other->setVisible(false);
         wanted->setVisible(true);
         if (logarithmic)
-            padAxis(logAxis_, lowest, 1, markerSize);
+            padAxis(logAxis_, lowest, 1, baseRateMarkerSize);
     });
 }
 

@@ -10,12 +10,6 @@
 
 namespace varnelle::workbench {
 
-namespace {
-
-constexpr qreal markerSize = 11;
-
-} // namespace
-
 RocPicture::RocPicture(QWidget* parent)
     : Picture(tr("ROC space"), parent)
 {
