@@ -124,8 +124,14 @@ build_and_test() {
 
 build_and_test_sanitized() {
     # Line tables are all a sanitizer's report needs; full debug information
-    # would triple the build's size and time for nothing the tests read.
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVARNELLE_SANITIZE=ON
+    # would triple the build's size and time for nothing the tests read. Each
+    # target's sources are compiled eight at a time as one unit, so that the
+    # headers they share (Qt's, Boost's) are parsed once for the eight, not
+    # once a file: from scratch about 4 min 50 s instead of 7 min. The first
+    # stage compiles every file on its own, and so still finds a file that
+    # misses an include.
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVARNELLE_SANITIZE=ON \
+        -DCMAKE_UNITY_BUILD=ON
     cmake --build build-sanitize -j"$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS=suppressions="$PWD/tests/sanitizer/lsan-suppressions.txt":print_suppressions=0 \

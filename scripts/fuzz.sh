@@ -13,8 +13,10 @@ if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz: clang++ not found (apt-get install clang libclang-rt-14-dev); skipped" >&2
     exit 0
 fi
+# Eight sources at a time as one unit, as the sanitizer build compiles them.
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DVARNELLE_FUZZ=ON -DVARNELLE_BUILD_GUI=OFF \
-    -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" >/dev/null
+    -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
+    -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_calculation_run fuzz_cli
 
 run() {
