@@ -2,11 +2,22 @@
 // the rows of a data-driven test named by each case's "name".
 #pragma once
 
+#include "calculation/number_text.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
+#include <cmath>
+
 namespace reference_rows {
+
+// A number of a reference case, written as text so that no digit is lost;
+// NaN where there is none.
+inline double number(const QJsonValue& value)
+{
+    return varnelle::parseNumber(value.toString().toStdString()).value_or(std::nan(""));
+}
 
 // Adds a row "reference" for each line of the file; fails the test where the
 // file cannot be read or holds fewer cases than expected.

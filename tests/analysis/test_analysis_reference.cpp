@@ -9,6 +9,7 @@
 #include "analysis/two_by_two/case_reading.h"
 #include "analysis/two_by_two/result_fields.h"
 #include "calculation/number_text.h"
+#include "tests/reference_rows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,11 +28,6 @@ namespace {
 constexpr double relativeTolerance = 2e-14;
 constexpr double absoluteTolerance = 1e-15; // for values that are 0 but for rounding
 
-double number(const QJsonValue& value)
-{
-    return varnelle::parseNumber(value.toString().toStdString()).value_or(std::nan(""));
-}
-
 CaseInput inputOf(const QJsonObject& object)
 {
     CaseInput input;
@@ -41,7 +37,7 @@ CaseInput inputOf(const QJsonObject& object)
             Counts{counts[0].toDouble(), counts[1].toDouble(), counts[2].toDouble(), counts[3].toDouble()};
     } else {
         const QJsonArray rates = object["rates"].toArray();
-        Rates r{number(rates[0]), number(rates[1]), std::nullopt, std::nullopt};
+        Rates r{reference_rows::number(rates[0]), reference_rows::number(rates[1]), std::nullopt, std::nullopt};
         if (object.contains("trials")) {
             r.signalTrials = object["trials"].toArray()[0].toDouble();
             r.noiseTrials = object["trials"].toArray()[1].toDouble();
@@ -49,7 +45,7 @@ CaseInput inputOf(const QJsonObject& object)
         input.observations = r;
     }
     if (object.contains("base_rate"))
-        input.baseRate = number(object["base_rate"]);
+        input.baseRate = reference_rows::number(object["base_rate"]);
     return input;
 }
 
@@ -59,7 +55,7 @@ Options optionsOf(const QJsonObject& object)
     Options result;
     result.correction = correctionFromName(options["correction"].toString("none").toStdString()).value();
     result.interval = intervalMethodFromName(options["interval"].toString("wilson").toStdString()).value();
-    result.confidence = number(options["confidence"].toString("0.95"));
+    result.confidence = reference_rows::number(options["confidence"].toString("0.95"));
     return result;
 }
 
@@ -109,7 +105,7 @@ void TestAnalysisReference::everyFieldMatches()
                 wrong << QStringLiteral("%1: %2, expected infinity").arg(key).arg(got, 0, 'g', 17);
             return;
         }
-        const double expected = number(want);
+        const double expected = reference_rows::number(want);
         const double error = std::abs(got - expected);
         if (error > absoluteTolerance)
             worst_ = std::max(worst_, error / std::abs(expected));

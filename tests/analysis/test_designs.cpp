@@ -17,6 +17,7 @@
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/case_reading.h"
 #include "calculation/number_text.h"
+#include "tests/reference_rows.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,14 +39,9 @@ Q_DECLARE_METATYPE(varnelle::analysis::DesignCase)
 
 namespace {
 
-double number(const QJsonValue& value)
-{
-    return varnelle::parseNumber(value.toString().toStdString()).value_or(std::nan(""));
-}
-
 // Within a few units in the last place, or, for values that are 0 but for
 // rounding, within an absolute margin.
-bool close(double got, double expected, double relative, double absolute = 1e-300)
+bool closeWithin(double got, double expected, double relative, double absolute = 1e-300)
 {
     const double error = std::abs(got - expected);
     return error <= relative * std::abs(expected) || error <= absolute;
@@ -102,7 +98,7 @@ DesignOptions optionsOf(const QJsonObject& object)
 {
     DesignOptions options;
     options.correction = correctionFromName(object["correction"].toString().toStdString()).value();
-    options.confidence = number(object["confidence"]);
+    options.confidence = reference_rows::number(object["confidence"]);
     return options;
 }
 
@@ -259,21 +255,21 @@ void TestDesigns::functionsMatchReference()
 {
     QFETCH(QJsonObject, reference);
     const PsychometricFunction function(designOf(reference), static_cast<int>(alternativesOf(reference).value_or(2)));
-    const double d = number(reference["d_prime"]);
+    const double d = reference_rows::number(reference["d_prime"]);
     const QJsonObject expect = reference["expect"].toObject();
     const Proportion at = function.at(d);
     const double slope = function.slope(d);
-    const double wantIncorrect = number(expect["incorrect"]);
-    const double wantSlope = number(expect["slope"]);
+    const double wantIncorrect = reference_rows::number(expect["incorrect"]);
+    const double wantSlope = reference_rows::number(expect["slope"]);
     // 1 − Pc keeps its relative precision however small it is, but for the
     // conditioning of Φ's tail: rounding d′/√2 by one unit moves 1 − Pc by
     // about d′²/2 units. Pc = 1 − (1 − Pc) is held to the rounding of 1.
     const double tolerance = 1e-14 + 4e-16 * d * d;
-    QVERIFY2(close(at.complement, wantIncorrect, tolerance), qPrintable(QString::number(at.complement, 'g', 17)));
-    QVERIFY2(close(at.value, number(expect["proportion_correct"]), 1e-15, 4e-16),
+    QVERIFY2(closeWithin(at.complement, wantIncorrect, tolerance), qPrintable(QString::number(at.complement, 'g', 17)));
+    QVERIFY2(closeWithin(at.value, reference_rows::number(expect["proportion_correct"]), 1e-15, 4e-16),
         qPrintable(QString::number(at.value, 'g', 17)));
     // At d′ = 0 the slope of the even designs is 0; elsewhere relative.
-    QVERIFY2(close(slope, wantSlope, 1e-13, 1e-16), qPrintable(QString::number(slope, 'g', 17)));
+    QVERIFY2(closeWithin(slope, wantSlope, 1e-13, 1e-16), qPrintable(QString::number(slope, 'g', 17)));
     worstFunction_ = std::max(worstFunction_, std::abs(at.complement - wantIncorrect) / wantIncorrect);
     qInfo("largest relative difference in 1 − Pc so far: %.3g", worstFunction_);
 }
@@ -303,8 +299,8 @@ void TestDesigns::casesMatchReference()
         }
         if (!got)
             return;
-        const double expected = number(want);
-        if (!close(*got, expected, relative, 1e-300))
+        const double expected = reference_rows::number(want);
+        if (!closeWithin(*got, expected, relative, 1e-300))
             wrong << QStringLiteral("%1: %2, expected %3").arg(key).arg(*got, 0, 'g', 17).arg(want.toString());
         if (expected != 0)
             worstCase_ = std::max(worstCase_, std::abs(*got - expected) / std::abs(expected));
@@ -337,13 +333,13 @@ void TestDesigns::planningMatchesReference()
     std::optional<SameDifferentModel> model;
     if (reference["model"].isString())
         model = modelFromName(reference["model"].toString().toStdString());
-    const auto planned =
-        plannedProportionCorrect(designOf(reference), alternativesOf(reference), model, number(reference["d_prime"]));
+    const auto planned = plannedProportionCorrect(
+        designOf(reference), alternativesOf(reference), model, reference_rows::number(reference["d_prime"]));
     QVERIFY(std::holds_alternative<Proportion>(planned));
     const Proportion pc = std::get<Proportion>(planned);
-    const double want = number(reference["expect"].toObject()["proportion_correct"]);
-    QVERIFY2(close(pc.value, want, 1e-14), qPrintable(QString::number(pc.value, 'g', 17)));
-    QVERIFY(close(pc.value + pc.complement, 1, 1e-15));
+    const double want = reference_rows::number(reference["expect"].toObject()["proportion_correct"]);
+    QVERIFY2(closeWithin(pc.value, want, 1e-14), qPrintable(QString::number(pc.value, 'g', 17)));
+    QVERIFY(closeWithin(pc.value + pc.complement, 1, 1e-15));
 }
 
 void TestDesigns::comparisonMatchesReference_data()
@@ -361,17 +357,18 @@ void TestDesigns::comparisonMatchesReference()
     const QJsonArray given = reference["estimates"].toArray();
     for (const QJsonValue value : given) {
         const QJsonObject e = value.toObject();
-        estimates.push_back({e["label"].toString().toStdString(), number(e["d_prime"]), number(e["se"])});
+        estimates.push_back({e["label"].toString().toStdString(), reference_rows::number(e["d_prime"]),
+            reference_rows::number(e["se"])});
     }
-    const auto outcome = compareDPrimes(estimates, number(reference["confidence"]));
+    const auto outcome = compareDPrimes(estimates, reference_rows::number(reference["confidence"]));
     QVERIFY(std::holds_alternative<DPrimeComparison>(outcome));
     const auto& c = std::get<DPrimeComparison>(outcome);
     const QJsonObject expect = reference["expect"].toObject();
-    QVERIFY(close(c.chiSquare, number(expect["chi_square"]), 1e-13, 1e-15));
+    QVERIFY(closeWithin(c.chiSquare, reference_rows::number(expect["chi_square"]), 1e-13, 1e-15));
     QCOMPARE(c.df, expect["df"].toInt());
-    QVERIFY(close(c.p, number(expect["p"]), 1e-13));
-    QVERIFY(close(c.weightedMean, number(expect["weighted_mean"]), 1e-14));
-    QVERIFY(close(c.weightedMeanSe, number(expect["weighted_mean_se"]), 1e-14));
+    QVERIFY(closeWithin(c.p, reference_rows::number(expect["p"]), 1e-13));
+    QVERIFY(closeWithin(c.weightedMean, reference_rows::number(expect["weighted_mean"]), 1e-14));
+    QVERIFY(closeWithin(c.weightedMeanSe, reference_rows::number(expect["weighted_mean_se"]), 1e-14));
     const QJsonArray pairs = expect["pairs"].toArray();
     QCOMPARE(c.pairs.size(), static_cast<std::size_t>(pairs.size()));
     for (std::size_t i = 0; i < c.pairs.size(); ++i) {
@@ -379,10 +376,10 @@ void TestDesigns::comparisonMatchesReference()
         QCOMPARE(c.pairs[i].first, static_cast<std::size_t>(want["first"].toInt()));
         QCOMPARE(c.pairs[i].second, static_cast<std::size_t>(want["second"].toInt()));
         QCOMPARE(c.pairs[i].firstLabel, estimates[c.pairs[i].first].label);
-        QVERIFY(close(c.pairs[i].difference, number(want["difference"]), 1e-14, 1e-15));
-        QVERIFY(close(c.pairs[i].standardError, number(want["se"]), 1e-14));
-        QVERIFY(close(c.pairs[i].ci.low, number(want["ci"].toArray()[0]), 1e-13, 1e-15));
-        QVERIFY(close(c.pairs[i].ci.high, number(want["ci"].toArray()[1]), 1e-13, 1e-15));
+        QVERIFY(closeWithin(c.pairs[i].difference, reference_rows::number(want["difference"]), 1e-14, 1e-15));
+        QVERIFY(closeWithin(c.pairs[i].standardError, reference_rows::number(want["se"]), 1e-14));
+        QVERIFY(closeWithin(c.pairs[i].ci.low, reference_rows::number(want["ci"].toArray()[0]), 1e-13, 1e-15));
+        QVERIFY(closeWithin(c.pairs[i].ci.high, reference_rows::number(want["ci"].toArray()[1]), 1e-13, 1e-15));
     }
 }
 
@@ -482,7 +479,7 @@ void TestDesigns::standardErrorMatchesNumericalDerivative()
         const double derivative =
             (*function.dPrimeFor({p + h, 1 - p - h}) - *function.dPrimeFor({p - h, 1 - p + h})) / (2 * h);
         const double numerical = std::sqrt(p * (1 - p) / trials) * derivative;
-        QVERIFY2(close(*result.dPrimeSe, numerical, 1e-7),
+        QVERIFY2(closeWithin(*result.dPrimeSe, numerical, 1e-7),
             qPrintable(
                 QString("p %1: %2 against %3").arg(p).arg(*result.dPrimeSe, 0, 'g', 17).arg(numerical, 0, 'g', 17)));
     }
@@ -521,7 +518,7 @@ void TestDesigns::sameDifferentStandardErrorMatchesNumericalDerivative()
     const double byFalseAlarm = (d(hitRate, falseAlarmRate + step) - d(hitRate, falseAlarmRate - step)) / (2 * step);
     const double numerical = std::sqrt(byHit * byHit * hitRate * (1 - hitRate) / differentTrials +
         byFalseAlarm * byFalseAlarm * falseAlarmRate * (1 - falseAlarmRate) / sameTrials);
-    QVERIFY2(close(*result.dPrimeSe, numerical, 1e-6),
+    QVERIFY2(closeWithin(*result.dPrimeSe, numerical, 1e-6),
         qPrintable(QString("%1 against %2").arg(*result.dPrimeSe, 0, 'g', 17).arg(numerical, 0, 'g', 17)));
 }
 
@@ -551,7 +548,7 @@ void TestDesigns::tablesAgreeWithQuadratureWithinTheirBound()
     const double step = PsychometricTable::pieceWidth / 8;
     for (double d = step / 3; d < table->end(); d += step) {
         const double exactSlopeHere = exactSlope(design, alternatives, d);
-        QVERIFY2(close(*table->slope(d), exactSlopeHere, 2e-14),
+        QVERIFY2(closeWithin(*table->slope(d), exactSlopeHere, 2e-14),
             qPrintable(QString("slope at %1: %2 against %3")
                            .arg(d)
                            .arg(*table->slope(d), 0, 'g', 17)
@@ -559,7 +556,7 @@ void TestDesigns::tablesAgreeWithQuadratureWithinTheirBound()
         // Near 0 the triangle's and tetrad's Pc − chance grows as d′², so there
         // d′ is held to an absolute 1e-12 only.
         const auto inverse = table->dPrimeFor(exactIncorrect(design, alternatives, d));
-        QVERIFY2(inverse && close(*inverse, d, 1e-12, 1e-12), qPrintable(QString("inverse at %1").arg(d)));
+        QVERIFY2(inverse && closeWithin(*inverse, d, 1e-12, 1e-12), qPrintable(QString("inverse at %1").arg(d)));
     }
     QVERIFY(!table->slope(table->end() + 1));
     QVERIFY(!table->dPrimeFor(table->incorrectAtEnd() / 2));
@@ -961,13 +958,13 @@ void TestDesigns::comparisonHoldsAtAnyScale()
     QVERIFY2(std::holds_alternative<DPrimeComparison>(outcome),
         std::holds_alternative<DesignProblem>(outcome) ? std::get<DesignProblem>(outcome).message.c_str() : "");
     const auto& c = std::get<DPrimeComparison>(outcome);
-    QVERIFY(close(c.chiSquare, plain.chiSquare, 1e-12));
-    QVERIFY(close(c.p, plain.p, 1e-12));
-    QVERIFY(close(c.weightedMean / scale, plain.weightedMean, 1e-12));
-    QVERIFY(close(c.weightedMeanSe / scale, plain.weightedMeanSe, 1e-12));
+    QVERIFY(closeWithin(c.chiSquare, plain.chiSquare, 1e-12));
+    QVERIFY(closeWithin(c.p, plain.p, 1e-12));
+    QVERIFY(closeWithin(c.weightedMean / scale, plain.weightedMean, 1e-12));
+    QVERIFY(closeWithin(c.weightedMeanSe / scale, plain.weightedMeanSe, 1e-12));
     QCOMPARE(c.pairs.size(), plain.pairs.size());
     for (std::size_t i = 0; i < c.pairs.size(); ++i)
-        QVERIFY(close(c.pairs[i].ci.high / scale, plain.pairs[i].ci.high, 1e-12));
+        QVERIFY(closeWithin(c.pairs[i].ci.high / scale, plain.pairs[i].ci.high, 1e-12));
 }
 
 void TestDesigns::comparisonWithStandardErrorsFarApart()
@@ -979,7 +976,7 @@ void TestDesigns::comparisonWithStandardErrorsFarApart()
     QVERIFY(std::holds_alternative<DPrimeComparison>(apart));
     QCOMPARE(std::get<DPrimeComparison>(apart).weightedMean, 2.0);
     QCOMPARE(std::get<DPrimeComparison>(apart).chiSquare, 1.0);
-    QVERIFY(close(std::get<DPrimeComparison>(apart).p, std::erfc(1 / std::sqrt(2.0)), 1e-14));
+    QVERIFY(closeWithin(std::get<DPrimeComparison>(apart).p, std::erfc(1 / std::sqrt(2.0)), 1e-14));
 
     // d′ that differ by 10^200 of their standard errors: χ² is past any
     // double, and the message says so rather than blame the standard errors' sizes.

@@ -30,7 +30,7 @@ namespace {
 constexpr double relativeTolerance = 1e-13;
 constexpr double absoluteTolerance = 1e-15;
 
-double number(const QJsonValue& value)
+double numberOrInfinity(const QJsonValue& value)
 {
     if (value.toString() == "inf")
         return std::numeric_limits<double>::infinity();
@@ -97,11 +97,11 @@ void TestPaired::everyMeasureMatchesTheReference()
 {
     QFETCH(QJsonObject, reference);
     PairedOptions options;
-    options.confidence = reference.contains("confidence") ? number(reference["confidence"]) : 0.95;
+    options.confidence = reference.contains("confidence") ? numberOrInfinity(reference["confidence"]) : 0.95;
     if (reference["interval"].toString() == "exact")
         options.interval = IntervalMethod::Exact;
     if (reference.contains("base_rate"))
-        options.baseRate = number(reference["base_rate"]);
+        options.baseRate = numberOrInfinity(reference["base_rate"]);
     const PairedAnalysis result =
         analysed({outcomesOf(reference["with"].toArray()), outcomesOf(reference["without"].toArray())}, options);
 
@@ -117,7 +117,7 @@ void TestPaired::everyMeasureMatchesTheReference()
                 wrong << key + (got.isNull() ? ": null, expected " + want.toString() : ": present, expected null");
             return;
         }
-        const double expected = number(want);
+        const double expected = numberOrInfinity(want);
         const double value = got.toDouble();
         if (!(std::abs(value - expected) <= relativeTolerance * std::abs(expected) ||
                 std::abs(value - expected) <= absoluteTolerance))

@@ -38,7 +38,7 @@ RatingAnalysis analysed(const RatingTable& table, double confidence = 0.95)
     return std::move(std::get<RatingAnalysis>(outcome));
 }
 
-QString joined(const std::vector<std::string>& notes)
+QString joinedNotes(const std::vector<std::string>& notes)
 {
     QStringList list;
     for (const std::string& note : notes)
@@ -387,7 +387,7 @@ void TestRocRatings::tablesThatCannotBeFitted()
     QCOMPARE(analysis.equalVariance.has_value(), equalFit);
     QCOMPARE(analysis.unequalVariance.has_value(), unequalFit);
     QCOMPARE(analysis.equalVsUnequal.has_value(), equalFit && unequalFit);
-    QVERIFY2(joined(analysis.notes).contains(note), qPrintable(joined(analysis.notes)));
+    QVERIFY2(joinedNotes(analysis.notes).contains(note), qPrintable(joinedNotes(analysis.notes)));
     if (analysis.unequalVariance && analysis.unequalVariance->fit.df == 0)
         QVERIFY(!analysis.unequalVariance->fit.p && analysis.unequalVariance->fit.g2 == 0);
 }
@@ -416,7 +416,7 @@ void TestRocRatings::fitsThatExistAndWhyOthersDoNot()
         return values;
     };
     const RatingAnalysis analysis = analysed({counts("signal"), counts("noise")});
-    const QString notes = joined(analysis.notes);
+    const QString notes = joinedNotes(analysis.notes);
     const auto near = [](double got, double want, double tolerance) {
         return std::abs(got - want) <= tolerance * std::max(1.0, std::abs(want));
     };

@@ -30,7 +30,7 @@ QJsonObject json(const Run& run)
     return document.object();
 }
 
-DesignResult analysed(const DesignCase& input, const DesignOptions& options = {})
+DesignResult libraryResult(const DesignCase& input, const DesignOptions& options = {})
 {
     return std::get<DesignResult>(analyseDesign(input, options));
 }
@@ -72,7 +72,7 @@ void TestCliDesigns::oneCaseAsJsonAndReport()
     input.alternatives = 4;
     input.correct = 31;
     input.trials = 40;
-    const DesignResult result = analysed(input);
+    const DesignResult result = libraryResult(input);
     QCOMPARE(object["d_prime"].toDouble(), *result.dPrime); // every digit, read back
     QCOMPARE(object["d_prime_ci"].toArray()[1].toDouble(), result.dPrimeCi->high);
     QCOMPARE(object["chance"].toDouble(), 0.25);
@@ -194,7 +194,7 @@ void TestCliDesigns::batchOfMixedDesigns()
     triangle.trials = 60;
     const QStringList header = lines[0].split(',');
     const QStringList first = lines[1].split(',');
-    QCOMPARE(first[header.indexOf("d_prime")].toDouble(), *analysed(triangle).dPrime);
+    QCOMPARE(first[header.indexOf("d_prime")].toDouble(), *libraryResult(triangle).dPrime);
 }
 
 void TestCliDesigns::compareLists()

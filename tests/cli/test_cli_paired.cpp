@@ -39,11 +39,6 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-double number(const QJsonValue& value)
-{
-    return varnelle::parseNumber(value.toString().toStdString()).value_or(std::nan(""));
-}
-
 } // namespace
 
 class TestCliPaired : public QObject {
@@ -188,7 +183,7 @@ void TestCliPaired::planMatchesTheReference()
             if (got.toDouble() != want.toDouble())
                 wrong << QStringLiteral("%1: %2, expected %3").arg(it.key()).arg(got.toDouble()).arg(want.toDouble());
         } else {
-            const double expected = number(want);
+            const double expected = reference_rows::number(want);
             if (!(std::abs(got.toDouble() - expected) <= 1e-12 * std::max(std::abs(expected), 1e-3)))
                 wrong << QStringLiteral("%1: %2, expected %3")
                              .arg(it.key())

@@ -17,7 +17,7 @@ using cli_test::Run;
 
 namespace {
 
-const QStringList hanleyMcNeil{"ratings", "--signal", "3,2,2,11,33", "--noise", "33,6,6,11,2"};
+const QStringList hanleyMcNeilArguments{"ratings", "--signal", "3,2,2,11,33", "--noise", "33,6,6,11,2"};
 
 QString testData(const QString& name)
 {
@@ -57,7 +57,7 @@ bool roundsTo(double value, double published, int decimals)
 }
 
 // Relative agreement to a few units in the last place.
-bool close(double got, double want)
+bool agrees(double got, double want)
 {
     return std::abs(got - want) <= 1e-13 * std::max(1.0, std::abs(want));
 }
@@ -101,7 +101,7 @@ private slots:
 
 void TestCliRoc::ratingsJsonHoldsThePublishedFit()
 {
-    const Run run = cli(hanleyMcNeil + QStringList{"--json"});
+    const Run run = cli(hanleyMcNeilArguments + QStringList{"--json"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QString());
     QJsonParseError error{};
@@ -170,7 +170,7 @@ void TestCliRoc::ratingsReport_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("lines"); // each in the report
     QTest::addColumn<QStringList>("never");
-    QTest::newRow("four places") << hanleyMcNeil
+    QTest::newRow("four places") << hanleyMcNeilArguments
                                  << QStringList{"Trials      51 signal trials, 58 noise trials, in 5 categories",
                                         "rating ≥ 5  0.0345            0.6471",
                                         "AUC (empirical)         0.8932  0.8330 to 0.9534  0.0307",
@@ -178,12 +178,12 @@ void TestCliRoc::ratingsReport_data()
                                         "A_z (unequal variance)  0.9113  0.8386 to 0.9563  0.0295",
                                         "unequal variance       1.7979, 0.7669, 0.4632, 0.1698  0.1976  2   0.9059"}
                                  << QStringList{"Notes"};
-    QTest::newRow("two places") << hanleyMcNeil + QStringList{"--digits", "2"}
+    QTest::newRow("two places") << hanleyMcNeilArguments + QStringList{"--digits", "2"}
                                 << QStringList{"AUC (empirical)         0.89   0.83 to 0.95  0.03"}
                                 << QStringList{"0.893"};
-    QTest::newRow("every digit") << hanleyMcNeil + QStringList{"--digits", "full"}
+    QTest::newRow("every digit") << hanleyMcNeilArguments + QStringList{"--digits", "full"}
                                  << QStringList{"0.8931710615280595", "1.6567822069210256"} << QStringList{};
-    QTest::newRow("confidence") << hanleyMcNeil + QStringList{"--confidence", "0.9"}
+    QTest::newRow("confidence") << hanleyMcNeilArguments + QStringList{"--confidence", "0.9"}
                                 << QStringList{"Confidence  90%", "90% interval"} << QStringList{"95%"};
     // Identical rows: d′ and the middle criterion are a few units of 1e-17 below 0.
     QTest::newRow("never minus zero") << QStringList{"ratings", "--signal", "5,5,5,5", "--noise", "5,5,5,5", "--digits",
@@ -237,10 +237,10 @@ void TestCliRoc::exitStatusesAndMessages_data()
     QTest::newRow("ratings without noise")
         << QStringList{"ratings", "--signal", "1,2"} << QString() << 2 << "ratings needs --noise:";
     QTest::newRow("ratings confidence as a percent")
-        << hanleyMcNeil + QStringList{"--confidence", "95"} << QString() << 2
+        << hanleyMcNeilArguments + QStringList{"--confidence", "95"} << QString() << 2
         << "--confidence: 95 is not between 0 and 1; for 95 % give 0.95.";
-    QTest::newRow("ratings JSON with digits")
-        << hanleyMcNeil + QStringList{"--json", "--digits", "2"} << QString() << 2 << "--digits is for the report";
+    QTest::newRow("ratings JSON with digits") << hanleyMcNeilArguments + QStringList{"--json", "--digits", "2"}
+                                              << QString() << 2 << "--digits is for the report";
     QTest::newRow("misspelt ratings option") << QStringList{"ratings", "--signl", "1,2"} << QString() << 2
                                              << "unknown option --signl for ratings; did you mean --signal?";
     QTest::newRow("one table's counts before batch") << QStringList{"ratings", "--signal", "1,2", "batch", "-"}
@@ -377,7 +377,8 @@ void TestCliRoc::ratingsBatchKeepsEveryRowInOrder()
         QVERIFY2(lines[i + 1].startsWith(studies[i] + ","), qPrintable(lines[i + 1]));
 
     // A row's numbers are those of the table alone, to the last digit.
-    const QJsonObject alone = QJsonDocument::fromJson(cli(hanleyMcNeil + QStringList{"--json"}).out.toUtf8()).object();
+    const QJsonObject alone =
+        QJsonDocument::fromJson(cli(hanleyMcNeilArguments + QStringList{"--json"}).out.toUtf8()).object();
     const QStringList hanley = lines[1].split(',');
     QCOMPARE(hanley[11], QString("their own")); // the input's own auc passes through
     QCOMPARE(hanley[header.indexOf("auc_2")].toDouble(), alone["auc"].toDouble());
@@ -473,19 +474,19 @@ void TestCliRoc::scoresMatchProcOnItsOwnData()
                 theirs = reference;
         }
         QVERIFY(!theirs.isEmpty());
-        QVERIFY(close(ours["auc"].toDouble(), theirs["auc"].toDouble()));
-        QVERIFY(close(ours["auc_se"].toDouble(), theirs["se"].toDouble()));
-        QVERIFY(close(ours["auc_ci"].toArray()[0].toDouble(), theirs["ci"].toArray()[0].toDouble()));
-        QVERIFY(close(ours["auc_ci"].toArray()[1].toDouble(), theirs["ci"].toArray()[1].toDouble()));
+        QVERIFY(agrees(ours["auc"].toDouble(), theirs["auc"].toDouble()));
+        QVERIFY(agrees(ours["auc_se"].toDouble(), theirs["se"].toDouble()));
+        QVERIFY(agrees(ours["auc_ci"].toArray()[0].toDouble(), theirs["ci"].toArray()[0].toDouble()));
+        QVERIFY(agrees(ours["auc_ci"].toArray()[1].toDouble(), theirs["ci"].toArray()[1].toDouble()));
     }
     const QJsonObject paired = proc["paired"].toArray()[1].toObject();
     QCOMPARE(paired["first"].toString(), QString("s100b"));
     const QJsonObject comparison = json["comparison"].toObject();
-    QVERIFY(close(comparison["auc_difference"].toDouble(), paired["difference"].toDouble()));
-    QVERIFY(close(comparison["se"].toDouble(), paired["se"].toDouble()));
-    QVERIFY(close(comparison["z"].toDouble(), paired["z"].toDouble()));
-    QVERIFY(close(comparison["p"].toDouble(), paired["p"].toDouble()));
-    QVERIFY(close(comparison["ci"].toArray()[0].toDouble(), paired["ci"].toArray()[0].toDouble()));
+    QVERIFY(agrees(comparison["auc_difference"].toDouble(), paired["difference"].toDouble()));
+    QVERIFY(agrees(comparison["se"].toDouble(), paired["se"].toDouble()));
+    QVERIFY(agrees(comparison["z"].toDouble(), paired["z"].toDouble()));
+    QVERIFY(agrees(comparison["p"].toDouble(), paired["p"].toDouble()));
+    QVERIFY(agrees(comparison["ci"].toArray()[0].toDouble(), paired["ci"].toArray()[0].toDouble()));
     const QJsonObject youden = scores[0].toObject()["youden"].toObject();
     QCOMPARE(youden["threshold"].toDouble(), 0.22); // the lowest score called positive
     QCOMPARE(youden["sensitivity"].toDouble(), proc["s100b_youden"].toObject()["sensitivity"].toDouble());
@@ -819,15 +820,15 @@ void TestCliRoc::eachScoreInItsOwnDirection()
     if (lwt == "lower" && ptl == "higher") {
         for (const char* column : {"lwt", "ptl"}) {
             const QJsonObject ours = scores[QString(column) == "lwt" ? 0 : 1].toObject();
-            QVERIFY(close(ours["auc"].toDouble(), own[column].toObject()["auc"].toDouble()));
-            QVERIFY(close(ours["auc_se"].toDouble(), own[column].toObject()["se"].toDouble()));
+            QVERIFY(agrees(ours["auc"].toDouble(), own[column].toObject()["auc"].toDouble()));
+            QVERIFY(agrees(ours["auc_se"].toDouble(), own[column].toObject()["se"].toDouble()));
         }
         for (const char* key : {"se", "z", "p"})
-            QVERIFY2(close(comparison[key].toDouble(), own["comparison"].toObject()[key].toDouble()), key);
-        QVERIFY(close(comparison["auc_difference"].toDouble(), own["comparison"].toObject()["difference"].toDouble()));
+            QVERIFY2(agrees(comparison[key].toDouble(), own["comparison"].toObject()[key].toDouble()), key);
+        QVERIFY(agrees(comparison["auc_difference"].toDouble(), own["comparison"].toObject()["difference"].toDouble()));
         QCOMPARE(notes, QString());
     } else if (lwt == "lower" && ptl == "lower") {
-        QVERIFY(close(comparison["p"].toDouble(), bothLower["comparison"].toObject()["p"].toDouble()));
+        QVERIFY(agrees(comparison["p"].toDouble(), bothLower["comparison"].toObject()["p"].toDouble()));
         // The areas straddle 0.5, and the note says how to give each its direction.
         QVERIFY2(notes.contains("The areas of lwt and ptl lie on opposite sides of 0.5") &&
                 notes.contains("If higher scores of ptl mean the condition, compare them again with "
