@@ -124,7 +124,7 @@ def key_of(entry, common):
 
 # Larger lots share more parsing; smaller ones keep both cores busy to the
 # end and cost less where a file has to be checked again alone.
-TOGETHER_AT_MOST = 8
+TOGETHER_AT_MOST = 16
 DEFINES_MAIN = re.compile(rb"^\s*(?:int\s+main\s*\(|QTEST_(?:APPLESS_|GUILESS_)?MAIN\b|BENCHMARK_MAIN\b)", re.M)
 AUTOGEN_INCLUDE = re.compile(r"^-I.*_autogen/include$")
 # clang-tidy's "file:line:column: error: ..." lines (warnings are errors here).
