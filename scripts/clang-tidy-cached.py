@@ -5,9 +5,9 @@ has a finding.
 
 Files with the same compile command (a library's, or the tests', whose
 commands differ only in their generated-header folders) are checked up to
-eight at a time as one translation unit that includes them, so that the
+sixteen at a time as one translation unit that includes them, so that the
 headers they share, Qt's above all, are parsed and matched once instead of
-once a file: a first run over 197 files took 4 min 48 s instead of 11 min.
+once a file: a first run over 197 files took 3 min 39 s instead of 11 min.
 Each test's main() is renamed there and held to what clang-tidy asks of a
 main(). A file with a finding or a compile error there (two files'
 anonymous namespaces both define a name, say) is checked again on its own,

@@ -51,11 +51,12 @@ export DEBIAN_FRONTEND=noninteractive
 echo "Installing missing packages: ${missing[*]}"
 apt_get=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300) # wait for another install to finish
 "${apt_get[@]}" update -q
-if $optional; then
+if ! $optional; then
+    "${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"
+elif ! "${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"; then
+    # One of them is not to be had here: each on its own, so that the rest are still installed.
     for package in "${missing[@]}"; do
         "${apt_get[@]}" install -y -q --no-install-recommends "$package" ||
             echo "Package $package is not available here; the checks that need it are skipped." >&2
     done
-else
-    "${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
