@@ -1,5 +1,6 @@
 #include "cli/paired_command.h"
 
+#include "analysis/files/header_binding.h"
 #include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/paired/paired_exports.h"
@@ -213,8 +214,8 @@ int PairedCommand::run(const Streams& streams)
     if (unreadable == 0)
         return exitSuccess;
     say(streams,
-        analysis::groupedNumber(unreadable) + (unreadable == 1 ? " row" : " rows") + " could not be read and " +
-            (unreadable == 1 ? "was" : "were") + " left out; the notes say which came first.");
+        analysis::rowsText(unreadable) + " could not be read and " + (unreadable == 1 ? "was" : "were") +
+            " left out; the notes say which came first.");
     return exitInputError;
 }
 

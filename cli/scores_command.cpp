@@ -259,8 +259,7 @@ int ScoresCommand::run(const Streams& streams)
         if (file.unreadable == 0)
             return exitSuccess;
         say(streams,
-            analysis::groupedNumber(file.unreadable) + (file.unreadable == 1 ? " row" : " rows") +
-                " could not be read and " + (file.unreadable == 1 ? "was" : "were") +
+            analysis::rowsText(file.unreadable) + " could not be read and " + (file.unreadable == 1 ? "was" : "were") +
                 " left out; the notes say which came first.");
         return exitInputError;
     };

@@ -1,9 +1,9 @@
 #include "analysis/files/csv_reader.h"
 
+#include "analysis/files/header_binding.h"
 #include "analysis/numbers/number_reading.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -248,8 +248,7 @@ bool isEmptyCell(std::string_view text)
     }
     if (lower.size() > 4)
         return false;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lower = lowerCase(lower);
     // R's NA, pandas' <NA>, Excel's #N/A (#NV in German), SPSS's and databases' marks, and a lone dash.
     return lower == "na" || lower == "<na>" || lower == "n/a" || lower == "#n/a" || lower == "#nv" || lower == "nan" ||
         lower == "null" || lower == "none" || lower == "-";

@@ -252,9 +252,8 @@ std::optional<std::string> TruthColumn::leftOutNote() const
             listedRows += values_[i].rows;
         }
     }
-    return groupedNumber(leftOut_) + (leftOut_ == 1 ? " row" : " rows") +
-        " whose truth is neither the --positive value nor a --negative one " + (leftOut_ == 1 ? "was" : "were") +
-        " left out: " + listOf(left, leftOut_ - listedRows) + ".";
+    return rowsText(leftOut_) + " whose truth is neither the --positive value nor a --negative one " +
+        (leftOut_ == 1 ? "was" : "were") + " left out: " + listOf(left, leftOut_ - listedRows) + ".";
 }
 
 std::string listedTruthValues(const std::vector<TruthValue>& values, std::uint64_t rowsOfOtherValues)
