@@ -2,7 +2,8 @@
 # Installs what is missing, builds Varnelle and runs every test:
 #   1. the tests, on the normal build, and the README's ./run.sh commands;
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. a bounded fuzz run of each fuzz target (FUZZ_SECONDS each, default 45);
+#   3. a bounded fuzz run of each fuzz target (FUZZ_SECONDS each, default 45),
+#      built in the second stage where clang is installed;
 #   4. the static checks (clang-format, clang-tidy, cppcheck);
 #   5. the Debian package of the programs the first stage tested, checked by
 #      lintian.
@@ -122,16 +123,42 @@ build_and_test() {
     check_run_script
 }
 
+# Whether clang++ is here with the runtimes of its sanitizers and libFuzzer.
+clang_can_fuzz() {
+    command -v clang++ >/dev/null 2>&1 || return 1
+    local probe status=0
+    probe=$(mktemp -d)
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+        >"$probe/probe.cpp"
+    clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1 || status=1
+    rm -rf "$probe"
+    return $status
+}
+
 build_and_test_sanitized() {
     # Line tables are all a sanitizer's report needs; full debug information
     # would triple the build's size and time for nothing the tests read. Each
     # target's sources are compiled eight at a time as one unit, so that the
     # headers they share (Qt's, Boost's) are parsed once for the eight, not
-    # once a file: from scratch about 4 min 50 s instead of 7 min. The first
-    # stage compiles every file on its own, and so still finds a file that
-    # misses an include.
+    # once a file. The first stage compiles every file on its own, and so
+    # still finds a file that misses an include.
+    # With clang, the same objects are instrumented for libFuzzer too and make
+    # the fuzz targets, which the next stage runs: the library is compiled
+    # once for both, not once more for the fuzzing. Without clang, GCC builds
+    # the tests alone.
+    local compiler=g++ fuzz=OFF
+    if [ -n "$fuzzing" ]; then
+        compiler=clang++ fuzz=ON
+    fi
+    # A folder built by the other compiler starts afresh: told of a new
+    # compiler, CMake would drop the options given with it for that run.
+    if [ "$(cat build-sanitize/compiler 2>/dev/null)" != "$compiler" ]; then
+        rm -rf build-sanitize
+    fi
+    echo "compiled with $compiler${fuzzing:+, the fuzz targets too}"
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVARNELLE_SANITIZE=ON \
-        -DCMAKE_UNITY_BUILD=ON
+        -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_COMPILER="$compiler" -DVARNELLE_FUZZ="$fuzz"
+    echo "$compiler" >build-sanitize/compiler
     cmake --build build-sanitize -j"$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS=suppressions="$PWD/tests/sanitizer/lsan-suppressions.txt":print_suppressions=0 \
@@ -162,14 +189,18 @@ stage "Build and test" build_and_test
 ran+=("$(suites build) test suites" "./run.sh")
 
 if [ -z "${VARNELLE_QUICK:-}" ]; then
+    fuzzing=
+    if clang_can_fuzz; then
+        fuzzing=yes
+    fi
     stage "Tests under AddressSanitizer and UndefinedBehaviorSanitizer" build_and_test_sanitized
     ran+=("$(suites build-sanitize) under ASan and UBSan")
 
-    if command -v clang++ >/dev/null 2>&1; then
-        stage "Fuzzing" scripts/fuzz.sh "${FUZZ_SECONDS:-45}"
+    if [ -n "$fuzzing" ]; then
+        stage "Fuzzing" scripts/fuzz.sh --from build-sanitize "${FUZZ_SECONDS:-45}"
         ran+=("2 fuzz targets for ${FUZZ_SECONDS:-45} s each")
     else
-        echo "clang++ not found; fuzzing skipped"
+        echo "clang++ with its sanitizer and libFuzzer runtimes not found; fuzzing skipped"
     fi
 
     stage "Static checks" static_checks

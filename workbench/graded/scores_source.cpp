@@ -84,7 +84,7 @@ ScoresSource::ScoresSource(QWidget* parent)
                              "left out."));
     form->addRow(labelled(tr("&No condition when truth is"), negative_), negative_);
     // Each score with its own direction: lower weights, but more premature labours, may both mean the condition.
-    const auto scoreRow = [this](QComboBox* box, QCheckBox* lower) {
+    const auto scoreRow = [](QComboBox* box, QCheckBox* lower) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(box, 1);
