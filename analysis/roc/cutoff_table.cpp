@@ -79,13 +79,13 @@ public:
     {
     }
 
-    // The next block for a worker, or false when there is none; waits while
-    // the window is full.
+    // The next block for a worker, or false when there is none (or the
+    // writing has stopped); waits while the window is full.
     bool take(std::size_t& block)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return next_ >= blocks_ || next_ < written_ + slots_.size(); });
-        if (next_ >= blocks_)
+        changed_.wait(lock, [this] { return stopped_ || next_ >= blocks_ || next_ < written_ + slots_.size(); });
+        if (stopped_ || next_ >= blocks_)
             return false;
         block = next_++;
         return true;
@@ -120,6 +120,17 @@ public:
         return text;
     }
 
+    // No more blocks are to be handed out: the writing failed, and the
+    // workers waiting for room in the window must leave.
+    void stop()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+    }
+
 private:
     struct Slot {
         std::string text;
@@ -133,6 +144,7 @@ private:
     std::size_t blocks_;
     std::size_t next_ = 0;
     std::size_t written_ = 0;
+    bool stopped_ = false;
 };
 
 std::optional<RocProblem> checkSettings(const RankedScores& scores, const CutoffSettings& settings)
@@ -155,8 +167,10 @@ std::uint64_t renderBlocks(const RankedScores& scores, unsigned threads, const R
     const std::vector<TiePosition> starts = blockStarts(scores);
     std::uint64_t rows = 0;
     const std::size_t workers = std::min<std::size_t>(threadsAllowed(threads), starts.size());
-    std::vector<std::jthread> pool;
+    // Declared before the threads, so that it outlives them: they are joined
+    // on leaving, before it is destroyed.
     std::optional<OrderedBlocks> blocks;
+    std::vector<std::jthread> pool;
     if (workers > 1) {
         blocks.emplace(starts.size(), 4 * workers);
         pool.reserve(workers);
@@ -185,8 +199,13 @@ std::uint64_t renderBlocks(const RankedScores& scores, unsigned threads, const R
         }
         return rows;
     }
-    for (std::size_t block = 0; block < starts.size(); ++block)
-        write(blocks->collect(block, rows));
+    try {
+        for (std::size_t block = 0; block < starts.size(); ++block)
+            write(blocks->collect(block, rows));
+    } catch (...) {
+        blocks->stop();
+        throw;
+    }
     return rows;
 }
 

@@ -25,6 +25,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 using namespace varnelle::analysis;
@@ -158,6 +159,7 @@ private slots:
     void pairedInputProblems();
     void cutoffRowsGoThroughAnalyse();
     void renderedTableMatchesTheVisitOnAnyNumberOfThreads();
+    void aWriteThatFailsLetsTheThreadsGo();
     void settingsThatAnalyseRefusesAreAProblem();
     void cutoffCsvHoldsEveryRow_data();
     void cutoffCsvHoldsEveryRow();
@@ -593,6 +595,35 @@ void TestRocScores::renderedTableMatchesTheVisitOnAnyNumberOfThreads()
         QCOMPARE(std::get<std::uint64_t>(outcome),
             static_cast<std::uint64_t>(std::count(sequential.begin(), sequential.end(), '\n')));
         QVERIFY2(rendered == sequential, qPrintable(QStringLiteral("%1 threads").arg(threads)));
+    }
+}
+
+void TestRocScores::aWriteThatFailsLetsTheThreadsGo()
+{
+    // About thirty blocks, more than the threads may render ahead of the
+    // writing, so that they wait for room when the first write fails (a full
+    // disk, say): the failure must reach the caller, not leave it waiting on
+    // them for ever.
+    std::vector<double> positives;
+    std::vector<double> negatives;
+    for (int i = 0; i < 60000; ++i)
+        (i % 2 == 0 ? positives : negatives).push_back(i);
+    const RankedScores scores = rankedOrFail(positives, negatives, ScoreDirection::HigherIsPositive);
+    for (const unsigned threads : {2U, 3U}) {
+        int writes = 0;
+        bool failed = false;
+        try {
+            renderCutoffs(
+                scores, CutoffSettings{}, threads, [](const CutoffRow&, std::string& text) { text += 'x'; },
+                [&](std::string_view) {
+                    ++writes;
+                    throw std::runtime_error("No space left on device");
+                });
+        } catch (const std::runtime_error&) {
+            failed = true;
+        }
+        QVERIFY2(failed, qPrintable(QStringLiteral("%1 threads").arg(threads)));
+        QCOMPARE(writes, 1);
     }
 }
 
