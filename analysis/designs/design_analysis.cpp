@@ -75,7 +75,6 @@ std::optional<DesignProblem> checkModel(Design design, std::optional<SameDiffere
     return std::nullopt;
 }
 
-// A rate times its trials, made whole where it is whole but for rounding.
 // The correction applied to successes out of trials, with a sentence saying what it did.
 Proportion corrected(double successes, double trials, Correction correction, const std::string& name,
     const std::string& formula, std::vector<std::string>& changes)

@@ -8,7 +8,6 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace varnelle::analysis {

@@ -97,7 +97,6 @@ std::variant<Observed, InputProblem> observe(const Counts& counts)
     return observed;
 }
 
-// A rate times its trials, made whole where it is whole but for rounding.
 std::variant<Observed, InputProblem> observe(const Rates& rates, std::vector<std::string>& notes)
 {
     if (auto wrong = checkProportion(rates.hitRate, Field::HitRate))

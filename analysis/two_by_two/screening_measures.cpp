@@ -1,9 +1,10 @@
 #include "analysis/two_by_two/screening_measures.h"
 
+#include "analysis/numbers/interval.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <numeric>
 
 namespace varnelle::analysis {
