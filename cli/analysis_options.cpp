@@ -1,6 +1,7 @@
 #include "cli/analysis_options.h"
 
 #include "analysis/files/header_binding.h"
+#include "analysis/numbers/choice_names.h"
 #include "analysis/numbers/number_format.h"
 
 #include <CLI/CLI.hpp>
@@ -44,18 +45,13 @@ std::variant<analysis::Options, std::string> AnalysisOptions::read() const
     auto options = analysis::readOptions(texts_);
     if (const auto* problem = std::get_if<analysis::InputProblem>(&options)) {
         std::string message = problem->message;
-        // "correction: ..." as the option is typed: "--correction: ..."
-        if (problem->field == Field::Correction || problem->field == Field::IntervalMethod) {
-            const bool correction = problem->field == Field::Correction;
-            const std::string typed = correction ? texts_.correction : texts_.interval;
-            const std::vector<std::string> names = correction ? std::vector<std::string>{"none", "loglinear", "half"}
-                                                              : std::vector<std::string>{"wilson", "exact"};
-            message = std::string(correction ? "--correction" : "--interval") + message.substr(message.find(':'));
-            if (const auto closest = analysis::closestName(analysis::foldedHeaderName(typed), names)) {
-                message.pop_back(); // the full stop
-                message += "; did you mean " + *closest + "?";
-            }
-        }
+        // The option as typed, with the nearest name where one was chosen from a list.
+        if (problem->field == Field::Correction)
+            message = analysis::unknownChoice("--correction", texts_.correction, {"none", "loglinear", "half"});
+        else if (problem->field == Field::IntervalMethod)
+            message = analysis::unknownChoice("--interval", texts_.interval, {"wilson", "exact"});
+        else if (problem->field == Field::Confidence && message.rfind("confidence:", 0) == 0)
+            message = "--" + message;
         return message;
     }
     return std::get<analysis::Options>(options);
@@ -77,7 +73,7 @@ std::variant<std::optional<analysis::DecimalMark>, std::string> DecimalMarkOptio
         return std::optional<analysis::DecimalMark>();
     if (const auto mark = analysis::decimalMarkNamed(*text_))
         return mark;
-    return "--decimal-mark: " + analysis::quotedForMessage(*text_) + " is not one of point and comma.";
+    return analysis::unknownChoice("--decimal-mark", *text_, {"point", "comma"});
 }
 
 analysis::NumberStyle DecimalMarkOption::typedStyle() const

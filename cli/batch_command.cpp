@@ -1,6 +1,7 @@
 #include "cli/batch_command.h"
 
 #include "analysis/files/header_binding.h"
+#include "analysis/numbers/choice_names.h"
 #include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
@@ -10,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
 #include <memory>
 #include <ostream>
 
@@ -53,7 +55,7 @@ std::variant<char, std::string> BatchFileOptions::separatorNamed(const std::stri
         return ';';
     if (folded == "tab" || name == "\t" || name == "\\t")
         return '\t';
-    return "--delimiter: " + analysis::quotedForMessage(name) + " is not one of comma, semicolon and tab.";
+    return analysis::unknownChoice("--delimiter", name, {"comma", "semicolon", "tab"});
 }
 
 std::variant<analysis::BatchSettings, std::string> BatchFileOptions::settings() const
@@ -66,12 +68,8 @@ std::variant<analysis::BatchSettings, std::string> BatchFileOptions::settings() 
         settings.separator = std::get<char>(separator);
     }
     const auto format = analysis::tableFormatFromName(analysis::foldedHeaderName(format_));
-    if (!format) {
-        std::string problem = "--format: " + analysis::quotedForMessage(format_) + " is not one of csv, tsv and jsonl";
-        if (const auto closest = analysis::closestName(analysis::foldedHeaderName(format_), {"csv", "tsv", "jsonl"}))
-            return problem + "; did you mean " + *closest + "?";
-        return problem + ".";
-    }
+    if (!format)
+        return analysis::unknownChoice("--format", format_, {"csv", "tsv", "jsonl"});
     settings.format = *format;
     const auto mark = decimalMark_.read();
     if (const auto* problem = std::get_if<std::string>(&mark))
@@ -96,6 +94,8 @@ int BatchFileOptions::run(analysis::BatchKind& kind, const Streams& streams) con
     if (const auto* problem = std::get_if<std::string>(&settings))
         return usageError(streams, *problem);
 
+    if (const auto replaced = outputNamesInput("-o", output_, {file_}, &streams.in == &std::cin))
+        return usageError(streams, *replaced);
     InputFile input;
     std::string problem;
     if (!input.open(file_, streams.in, problem))

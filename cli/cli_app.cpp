@@ -18,7 +18,9 @@
 #include <CLI/CLI.hpp>
 
 #include <map>
+#include <exception>
 #include <memory>
+#include <new>
 #include <ostream>
 
 #ifndef VARNELLE_VERSION
@@ -225,7 +227,16 @@ int run(const std::vector<std::string>& args, const Streams& streams)
 
 int runCli(const std::vector<std::string>& args, const Streams& streams)
 {
-    const int status = run(args, streams);
+    int status = exitSuccess;
+    // Whatever no command foresaw ends the run with a message, its files
+    // closed and any unfinished output removed on the way.
+    try {
+        status = run(args, streams);
+    } catch (const std::bad_alloc&) {
+        return fileError(streams, "there is not enough memory to finish; give a smaller input.");
+    } catch (const std::exception& error) {
+        return fileError(streams, std::string("the run could not finish: ") + error.what());
+    }
     // Standard output checked, so that a full disk or a closed pipe is never a
     // success; once only, where the command has not said so already.
     if (std::string reason; status != exitUsageError && !flushed(streams.out, reason))

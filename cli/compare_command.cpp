@@ -27,6 +27,7 @@ struct Estimates {
     std::uint64_t totals = 0; // totals rows, left out
     std::vector<std::size_t> totalsLines; // the first few
     std::string problem;
+    bool valueProblem = false; // a d′ or standard error that cannot be used, not the options' form
 };
 
 Estimates fromLists(const std::string& dPrimes, const std::string& errors, const std::optional<std::string>& labels,
@@ -37,6 +38,7 @@ Estimates fromLists(const std::string& dPrimes, const std::string& errors, const
     const std::vector<std::string> se = splitList(errors, true);
     const std::vector<std::string> names = labels ? splitList(*labels, true) : std::vector<std::string>();
     if (d.size() != se.size()) {
+        estimates.valueProblem = true;
         estimates.problem = "--d-prime gives " + std::to_string(d.size()) + " values and --se " +
             std::to_string(se.size()) + "; give a standard error for each d′.";
         return estimates;
@@ -60,6 +62,7 @@ Estimates fromLists(const std::string& dPrimes, const std::string& errors, const
     for (std::size_t i = 0; i < d.size(); ++i) {
         const auto value = analysis::readNumberText(d[i], style);
         const auto error = analysis::readNumberText(se[i], style);
+        estimates.valueProblem = true;
         if (const auto* why = std::get_if<std::string>(&value)) {
             estimates.problem = "--d-prime: " + *why;
             return estimates;
@@ -68,6 +71,7 @@ Estimates fromLists(const std::string& dPrimes, const std::string& errors, const
             estimates.problem = "--se: " + *why;
             return estimates;
         }
+        estimates.valueProblem = false;
         estimates.list.push_back(
             {labels ? names[i] : std::to_string(i + 1), std::get<double>(value), std::get<double>(error)});
     }
@@ -248,7 +252,8 @@ int CompareCommand::run(const Streams& streams)
     if (lists) {
         estimates = fromLists(*dPrimes_, *standardErrors_, labels_, decimalMark);
         if (!estimates.problem.empty())
-            return usageError(streams, estimates.problem);
+            return estimates.valueProblem ? inputError(streams, estimates.problem)
+                                          : usageError(streams, estimates.problem);
     } else {
         std::string problem;
         if (labels_)

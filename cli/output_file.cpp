@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <exception>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -306,10 +308,39 @@ void OutputFile::discard()
     temporary_.clear();
 }
 
+std::optional<std::string> outputNamesInput(const std::string& option, const std::string& output,
+    const std::vector<std::string>& inputs, bool stdinIsFile)
+{
+    if (output.empty() || output == "-")
+        return std::nullopt;
+    struct stat written { };
+    if (::stat(output.c_str(), &written) != 0)
+        return std::nullopt; // a file not there yet is no input
+    for (const std::string& input : inputs) {
+        struct stat read { };
+        const bool found = input == "-" ? stdinIsFile && ::fstat(STDIN_FILENO, &read) == 0
+                                        : ::stat(input.c_str(), &read) == 0;
+        // A device such as /dev/null may be both read and written.
+        if (!found || read.st_dev != written.st_dev || read.st_ino != written.st_ino || !S_ISREG(read.st_mode))
+            continue;
+        const std::string which = input == "-" ? "standard input, the file being read," : "the input " + input;
+        return option + " " + output + " is " + which +
+            " itself (the same file, perhaps through a link); writing it would replace the data before they are "
+            "read. Give the output a file of its own.";
+    }
+    return std::nullopt;
+}
+
 void removeTemporaryFilesOnInterrupt()
 {
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signalNumber, onInterrupt);
+    // An end no handler sees (an exception none caught) removes it too.
+    std::set_terminate([] {
+        if (pending)
+            unlink(pendingPath.data());
+        std::abort();
+    });
 }
 
 bool flushed(std::ostream& out, std::string& reasonText)

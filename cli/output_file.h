@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -73,6 +74,15 @@ private:
     std::unique_ptr<DescriptorBuffer> buffer_;
     std::unique_ptr<std::ostream> stream_;
 };
+
+// Why an output may not be written: it is one of the inputs (the same file,
+// through a symbolic or hard link too, or standard input when an input is
+// "-" and stdinIsFile says standard input is the process's own), so writing
+// it would replace what is still to be read. `option` names the output as
+// typed ("-o", "--cutoffs"). Nothing for "-" (standard output) or a file
+// that is none of them.
+std::optional<std::string> outputNamesInput(const std::string& option, const std::string& output,
+    const std::vector<std::string>& inputs, bool stdinIsFile);
 
 // Installs the signal handlers that remove an unfinished temporary file.
 void removeTemporaryFilesOnInterrupt();

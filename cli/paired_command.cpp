@@ -5,12 +5,14 @@
 #include "analysis/numbers/number_reading.h"
 #include "analysis/paired/paired_exports.h"
 #include "analysis/paired/paired_file.h"
+#include "analysis/roc/truth_values.h"
 #include "cli/batch_command.h"
 #include "cli/input_file.h"
 
 #include <CLI/CLI.hpp>
 
 #include <ostream>
+#include <tuple>
 
 namespace varnelle::cli {
 
@@ -68,7 +70,11 @@ PairedCommand::PairedCommand(CLI::App& parent)
 {
     app_->footer("Give the counts of positive results among those with the condition (--with) and those without\n"
                  "(--without), each as BOTH,A_ONLY,B_ONLY,NEITHER: positive on both tests, on test A only, on test B\n"
-                 "only, on neither. Or give a CSV file of people with --truth, --test-a and --test-b.\n\n"
+                 "only, on neither. Or give a CSV file of people with --truth, --test-a and --test-b: the truth is\n"
+                 "read as scores reads it (1 or 0, true or false, yes or no; or --positive VALUE, and with more than\n"
+                 "two values --negative VALUES), the results the same way (also positive or negative, pos or neg,\n"
+                 "+ or −; or --test-positive and --test-negative). A result of indeterminate, equivocal,\n"
+                 "inconclusive, ? or . leaves its row out, counted in a note.\n\n"
                  "It reports each test's sensitivity and specificity with intervals; the differences A − B with\n"
                  "Newcombe's (1998) interval for paired proportions (method 10) and McNemar's test (the χ² without\n"
                  "continuity correction, the exact binomial p and the mid-p); the relative sensitivity and\n"
@@ -102,14 +108,23 @@ PairedCommand::PairedCommand(CLI::App& parent)
     text("--truth", truth_, "The column that says who has the condition", "COLUMN");
     text("--test-a", testA_, "The column of test A's results", "COLUMN");
     text("--test-b", testB_, "The column of test B's results", "COLUMN");
+    const auto values = [&](const char* name, std::vector<std::string>& target, const char* help) {
+        app_->add_option(name, target, help)->type_name("VALUES")->allow_extra_args(false)->group(columns);
+    };
     text("--positive", positive_,
-        "The truth value that means the condition (1, true or yes by default); every other value means its "
-        "absence",
+        "The truth value that means the condition (1, true or yes by default); in a column of two values the other "
+        "means its absence",
         "VALUE");
+    values("--negative", negatives_,
+        "With --positive, the truth values that mean the absence of the condition (a comma list, or the option "
+        "again); rows of any other value are left out");
     text("--test-positive", testPositive_,
-        "The result that means a positive test (1, true, yes, positive, pos or + by default); every other value "
-        "means negative",
+        "The result that means a positive test (1, true, yes, positive, pos or + by default); in columns of two "
+        "values the other means negative",
         "VALUE");
+    values("--test-negative", testNegatives_,
+        "With --test-positive, the results that mean a negative test (a comma list, or the option again); rows of "
+        "any other value are left out");
     app_->add_option("--delimiter", delimiter_,
             "The file's separator: comma, semicolon or tab (found from the header line by default)")
         ->type_name("SEP")
@@ -137,7 +152,8 @@ int PairedCommand::run(const Streams& streams)
         return usageError(streams, *problem);
     const bool counts = with_ || without_;
     const bool fromFile = !file_.empty();
-    const bool columns = truth_ || testA_ || testB_ || positive_ || testPositive_ || !delimiter_.empty();
+    const bool columns = truth_ || testA_ || testB_ || positive_ || testPositive_ || !negatives_.empty() ||
+        !testNegatives_.empty() || !delimiter_.empty();
     if (counts && (fromFile || columns))
         return usageError(streams,
             "give the counts (--with and --without) or a file of people (FILE with --truth, --test-a and "
@@ -181,7 +197,23 @@ int PairedCommand::run(const Streams& streams)
             (with ? study.with : study.without) = std::get<analysis::PairedOutcomes>(read);
         }
     } else {
-        analysis::PairedFileSettings settings{*truth_, *testA_, *testB_, positive_, testPositive_, 0};
+        analysis::PairedFileSettings settings{*truth_, *testA_, *testB_, positive_,
+            analysis::splitValueList(negatives_), testPositive_, analysis::splitValueList(testNegatives_), 0};
+        // Negative values need their positive one, as for scores.
+        for (const auto& [negative, positive, given] :
+            {std::tuple{"--negative", "--positive", positive_.has_value()},
+                std::tuple{"--test-negative", "--test-positive", testPositive_.has_value()}}) {
+            const auto& list = std::string(negative) == "--negative" ? negatives_ : testNegatives_;
+            if (list.empty())
+                continue;
+            if (analysis::splitValueList(list).empty())
+                return usageError(streams, std::string(negative) + " needs the values it names, such as " + negative +
+                        " 0,2.");
+            if (!given)
+                return usageError(streams, std::string(negative) + " needs " + positive + ": give the value that means " +
+                        (std::string(positive) == "--positive" ? "the condition" : "a positive result") + " with " +
+                        positive + ", and the others with " + negative + ".");
+        }
         if (!delimiter_.empty()) {
             const auto separator = BatchFileOptions::separatorNamed(delimiter_);
             if (const auto* problem = std::get_if<std::string>(&separator))
@@ -205,8 +237,15 @@ int PairedCommand::run(const Streams& streams)
     }
 
     auto outcome = analysis::analysePaired(study, paired);
-    if (const auto* problem = std::get_if<analysis::PairedProblem>(&outcome))
-        return inputError(streams, problem->message);
+    if (const auto* problem = std::get_if<analysis::PairedProblem>(&outcome)) {
+        using About = analysis::PairedProblem::About;
+        // Counts given as options are named as typed.
+        const char* option = !counts ? ""
+            : problem->about == About::With    ? "--with: "
+            : problem->about == About::Without ? "--without: "
+                                               : "";
+        return inputError(streams, option + problem->message);
+    }
     auto& analysis = std::get<analysis::PairedAnalysis>(outcome);
     analysis.notes.insert(analysis.notes.begin(), fileNotes.begin(), fileNotes.end());
     streams.out << (output_.json() ? analysis::pairedJson(analysis)

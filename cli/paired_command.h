@@ -32,7 +32,9 @@ private:
     std::optional<std::string> testA_;
     std::optional<std::string> testB_;
     std::optional<std::string> positive_;
+    std::vector<std::string> negatives_;
     std::optional<std::string> testPositive_;
+    std::vector<std::string> testNegatives_;
     std::string delimiter_;
     std::optional<std::string> baseRate_;
     AnalysisOptions options_;

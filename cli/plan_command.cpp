@@ -4,9 +4,27 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <ostream>
 
 namespace varnelle::cli {
+
+namespace {
+
+// Whether a message is about one of the plan's own numbers ("--expected:
+// 1.5 is not ..."): the plan's data, as a count is a case's, and so exit 1.
+// A setting (--alpha, --confidence, as --confidence everywhere), a missing
+// or conflicting option, or a name not offered is the command's form: exit 2.
+bool numberProblem(const std::string& what, const std::string& message)
+{
+    const analysis::PlanKindEntry* kind = analysis::planKind(what);
+    return kind && std::any_of(kind->inputs.begin(), kind->inputs.end(), [&](const auto& input) {
+        return input.role != analysis::PlanInputRole::Choice && input.option != "--alpha" &&
+            input.option != "--confidence" && message.rfind(std::string(input.option) + ":", 0) == 0;
+    });
+}
+
+} // namespace
 
 void PlanCommand::add(const std::string& name, const std::string& footer)
 {
@@ -131,12 +149,16 @@ int PlanCommand::run(const Streams& streams)
         return usageError(streams, "--digits is for the report; --json always gives every digit.");
 
     const analysis::PlanReading reading = analysis::readPlan(what, chosen->texts);
-    if (const auto* problem = std::get_if<analysis::PlanTextProblem>(&reading))
-        return usageError(streams,
-            problem->message.rfind("needs", 0) == 0 ? "plan " + what + " " + problem->message : problem->message);
+    if (const auto* problem = std::get_if<analysis::PlanTextProblem>(&reading)) {
+        const std::string message =
+            problem->message.rfind("needs", 0) == 0 ? "plan " + what + " " + problem->message : problem->message;
+        return !problem->missing && numberProblem(what, message) ? inputError(streams, message)
+                                                                 : usageError(streams, message);
+    }
     const analysis::PlanOutcome outcome = analysis::makePlan(std::get<analysis::PlanRequest>(reading));
     if (const auto* problem = std::get_if<analysis::PlanProblem>(&outcome))
-        return problem->aboutOption() ? usageError(streams, problem->message) : inputError(streams, problem->message);
+        return problem->aboutOption() && !numberProblem(what, problem->message) ? usageError(streams, problem->message)
+                                                                               : inputError(streams, problem->message);
     const auto& answer = std::get<analysis::PlanAnswer>(outcome);
     streams.out << (chosen->json ? analysis::planJson(answer) : analysis::planReport(answer, *digits));
     return exitSuccess;

@@ -13,7 +13,7 @@ RatingsBatchCommand::RatingsBatchCommand(const RatingsCommand& ratings)
     , app_(ratings.app()->add_subcommand("batch", "Analyse every row of a CSV file of rating tables"))
 {
     app_->footer("The header names the counts signal_1 ... signal_K and noise_1 ... noise_K, lowest rating\n"
-                 "first, for one K of 2 or more; every other column passes through. The output holds the\n"
+                 "first, for one K from 2 to 1,000; every other column passes through. The output holds the\n"
                  "input columns, the results (categories, auc, auc_se, auc_ci_low, auc_ci_high, the\n"
                  "unequal-variance fit's uv_ columns, the equal-variance fit's ev_ columns, ev_vs_uv_g2,\n"
                  "ev_vs_uv_df, ev_vs_uv_p and notes) and an error column, one row for each input row, in order.\n\n" +

@@ -66,7 +66,8 @@ RatingsCommand::RatingsCommand(CLI::App& parent)
     : app_(parent.add_subcommand("ratings", "ROC analysis of a rating table: points, area and binormal fits"))
 {
     app_->footer("The counts of signal and noise trials in each rating category, lowest rating (the most \"no\")\n"
-                 "first, separated by commas or spaces. Example (Hanley and McNeil 1982):\n"
+                 "first, separated by commas or spaces; from 2 to 1,000 categories (a finer scale is scores: give\n"
+                 "each case's rating to scores). Example (Hanley and McNeil 1982):\n"
                  "  varnelle-cli ratings --signal 3,2,2,11,33 --noise 33,6,6,11,2\n"
                  "  varnelle-cli ratings batch tables.csv -o results.csv\n\n" +
         std::string(exitStatusHelp));

@@ -16,25 +16,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <iostream>
 #include <new>
 #include <ostream>
-#include <sys/stat.h>
 #include <thread>
 
 namespace varnelle::cli {
-
-namespace {
-
-// Whether two paths name one file, links followed.
-bool sameFile(const std::string& first, const std::string& second)
-{
-    struct stat a { };
-    struct stat b { };
-    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-        a.st_ino == b.st_ino;
-}
-
-} // namespace
 
 ScoresCommand::ScoresCommand(CLI::App& parent)
     : app_(parent.add_subcommand("scores", "ROC analysis of scores in a CSV file: areas, intervals, cut-offs"))
@@ -176,9 +163,8 @@ int ScoresCommand::run(const Streams& streams)
     }
     if (cutoffs_ == "-")
         return usageError(streams, "--cutoffs needs a file name; standard output holds the report.");
-    if (!cutoffs_.empty() && file_ != "-" && sameFile(cutoffs_, file_))
-        return usageError(
-            streams, "--cutoffs " + cutoffs_ + " is the file of cases itself; give the table a name of its own.");
+    if (const auto replaced = outputNamesInput("--cutoffs", cutoffs_, {file_}, &streams.in == &std::cin))
+        return usageError(streams, *replaced);
 
     analysis::ScoreFileSettings settings;
     settings.truth = *truth_;

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <thread>
@@ -63,16 +65,29 @@ void appendRow(Chunk& chunk, CsvRecord& record, const std::string& totalsNote, c
     if (error.empty())
         error = fieldCountProblem(record, context.width);
 
-    RowWriter row(context.layout, chunk.text);
-    for (std::size_t i = 0; i < context.width; ++i) {
-        if (i < record.fields.size())
-            row.text(record.fields[i]);
-        else
-            row.empty();
-    }
+    const std::size_t start = chunk.text.size();
+    const auto passThrough = [&] {
+        RowWriter row(context.layout, chunk.text);
+        for (std::size_t i = 0; i < context.width; ++i) {
+            if (i < record.fields.size())
+                row.text(record.fields[i]);
+            else
+                row.empty();
+        }
+        return row;
+    };
+    std::optional<RowWriter> row(passThrough());
     const bool totals = !totalsNote.empty();
     if (error.empty()) {
-        const RowOutcome outcome = context.kind.analyseRow(record.fields, {context.style, totalsNote}, row);
+        RowOutcome outcome;
+        // A row that fails in a way no check foresaw gets its error; the others go on.
+        try {
+            outcome = context.kind.analyseRow(record.fields, {context.style, totalsNote}, *row);
+        } catch (const std::exception& failure) {
+            chunk.text.resize(start); // the results written before it failed go
+            row.emplace(passThrough());
+            outcome = {std::string("the row could not be analysed: ") + failure.what()};
+        }
         error = outcome.error;
         if (totals && !error.empty())
             error = totalsNote + ": " + error;
@@ -83,9 +98,9 @@ void appendRow(Chunk& chunk, CsvRecord& record, const std::string& totalsNote, c
             ++chunk.tallies[tally];
         }
     }
-    row.emptyUntil(context.errorColumn);
-    row.text(error);
-    row.finish();
+    row->emptyUntil(context.errorColumn);
+    row->text(error);
+    row->finish();
     ++chunk.rows;
     chunk.totals += totals;
     chunk.errors += !error.empty() && !totals;

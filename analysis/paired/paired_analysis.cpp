@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <exception>
+#include <tuple>
 #include <vector>
 
 namespace varnelle::analysis {
@@ -23,18 +25,23 @@ struct GroupGradient {
 
 double deltaVariance(const std::vector<GroupGradient>& groups)
 {
+    // Σ n (g − ḡ)², ḡ the count-weighted mean: the same sum without the
+    // cancellation of Σ n g² − (Σ n g)² / N where the gradients are alike.
     double variance = 0;
     for (const GroupGradient& group : groups) {
         double n = 0;
         double sum = 0;
-        double squares = 0;
         for (std::size_t i = 0; i < group.counts.size(); ++i) {
             n += group.counts[i];
             sum += group.counts[i] * group.gradient[i];
-            squares += group.counts[i] * group.gradient[i] * group.gradient[i];
         }
-        if (n > 0)
-            variance += squares - sum * sum / n;
+        if (!(n > 0))
+            continue;
+        const double mean = sum / n;
+        for (std::size_t i = 0; i < group.counts.size(); ++i) {
+            const double apart = group.gradient[i] - mean;
+            variance += group.counts[i] * apart * apart;
+        }
     }
     return variance;
 }
@@ -122,10 +129,14 @@ std::optional<std::string> countProblem(const PairedOutcomes& o, const char* gro
 {
     const std::pair<const char*, double> counts[] = {
         {"both", o.both}, {"A only", o.firstOnly}, {"B only", o.secondOnly}, {"neither", o.neither}};
-    for (const auto& [name, value] : counts)
+    for (const auto& [name, value] : counts) {
+        const std::string which = std::string("The count of ") + name + " among those " + group + " the condition is ";
         if (!(std::isfinite(value) && value >= 0 && value == std::floor(value)))
-            return std::string("The count of ") + name + " among those " + group + " the condition is " +
-                numberInMessage(value) + "; counts must be whole numbers of 0 or more.";
+            return which + numberInMessage(value) + "; counts must be whole numbers of 0 or more.";
+        if (value > largestPairedCount)
+            return which + numberInMessage(value) + ", more than the largest count taken, " + largestPairedCountText +
+                ".";
+    }
     return std::nullopt;
 }
 
@@ -139,6 +150,14 @@ std::optional<Interval> proportionInterval(double successes, double trials, cons
 PairedTest exported(const McNemarTest& test)
 {
     return {test.chiSquare, test.p, test.exactP, test.midP};
+}
+
+std::string exactPAbsent(const char* measures)
+{
+    return std::string("McNemar's test of the ") + measures + " has more than " +
+        numberInMessage(largestExactDiscordant) +
+        " discordant pairs, too many for the exact binomial p to keep its digits; its exact p and mid-p are absent, "
+        "and the χ² p stands for them.";
 }
 
 void addRatio(
@@ -189,11 +208,18 @@ std::optional<RatioEstimate> relativePredictiveValue(
     return estimate;
 }
 
-PairedOutcome analysePaired(const PairedStudy& study, const PairedOptions& options)
+namespace {
+
+PairedOutcome analysed(const PairedStudy& study, const PairedOptions& options)
 {
-    for (const auto& [group, outcomes] : {std::pair{"with", study.with}, std::pair{"without", study.without}})
+    using enum PairedProblem::About;
+    for (const auto& [group, outcomes, about] :
+        {std::tuple{"with", study.with, With}, std::tuple{"without", study.without, Without}})
         if (auto problem = countProblem(outcomes, group))
-            return PairedProblem{*problem};
+            return PairedProblem{*problem, about};
+    if (study.with.total() + study.without.total() > largestPairedCount)
+        return PairedProblem{"There are " + numberInMessage(study.with.total() + study.without.total()) +
+                " people in all, more than the largest count taken, " + largestPairedCountText + "."};
     if (!(options.confidence > 0 && options.confidence < 1))
         return PairedProblem{"The confidence level must be between 0 and 1, such as 0.95."};
     if (options.baseRate && !(*options.baseRate >= 0 && *options.baseRate <= 1))
@@ -220,6 +246,8 @@ PairedOutcome analysePaired(const PairedStudy& study, const PairedOptions& optio
         result.sensitivityDifferenceCi = newcombePairedInterval(w, z);
         const McNemarTest test = mcnemarTest(w.firstOnly, w.secondOnly);
         result.mcnemarSensitivity = exported(test);
+        if (!test.exactP)
+            notes.push_back(exactPAbsent("sensitivities"));
         if (!test.discordant)
             notes.emplace_back("The tests agree on everyone with the condition (no one is positive on one test "
                                "only), so McNemar's test of the sensitivities has no discordant pairs to weigh: χ² "
@@ -250,6 +278,8 @@ PairedOutcome analysePaired(const PairedStudy& study, const PairedOptions& optio
         result.specificityDifferenceCi = newcombePairedInterval(negatives, z);
         const McNemarTest test = mcnemarTest(negatives.firstOnly, negatives.secondOnly);
         result.mcnemarSpecificity = exported(test);
+        if (!test.exactP)
+            notes.push_back(exactPAbsent("specificities"));
         if (!test.discordant)
             notes.emplace_back("The tests agree on everyone without the condition, so McNemar's test of the "
                                "specificities has no discordant pairs to weigh: χ² is 0 and every p is 1.");
@@ -307,6 +337,18 @@ PairedOutcome analysePaired(const PairedStudy& study, const PairedOptions& optio
         notes.emplace_back("Each test gives everyone the same result, so the agreement expected by chance is "
                            "complete and kappa is undefined.");
     return result;
+}
+
+} // namespace
+
+PairedOutcome analysePaired(const PairedStudy& study, const PairedOptions& options)
+{
+    // A special function that fails past the bounds checked is a message, never an end.
+    try {
+        return analysed(study, options);
+    } catch (const std::exception& error) {
+        return PairedProblem{std::string("These counts could not be analysed: ") + error.what()};
+    }
 }
 
 } // namespace varnelle::analysis

@@ -32,13 +32,19 @@ struct PairedOptions {
     bool predictiveValues = true;
 };
 
-// McNemar's test as every export gives it.
+// McNemar's test as every export gives it; the exact p and mid-p absent
+// past largestExactDiscordant pairs.
 struct PairedTest {
     double chiSquare = 0;
     double p = 1;
-    double exactP = 1;
-    double midP = 1;
+    std::optional<double> exactP = 1;
+    std::optional<double> midP = 1;
 };
+
+// The largest count, and number of people in all, taken: 2⁵³, past which
+// whole numbers are no longer held exactly, nor their sums.
+inline constexpr double largestPairedCount = 9007199254740992.0;
+inline constexpr const char* largestPairedCountText = "2^53 (9,007,199,254,740,992)";
 
 // Everything the analysis finds. A measure the counts leave undefined is
 // absent, and a note says why.
@@ -79,6 +85,9 @@ struct PairedAnalysis {
 
 struct PairedProblem {
     std::string message;
+    // The counts the problem is about, so that a face can name its entry.
+    enum class About { Study, With, Without };
+    About about = About::Study;
 };
 
 using PairedOutcome = std::variant<PairedAnalysis, PairedProblem>;

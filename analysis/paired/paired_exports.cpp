@@ -117,7 +117,7 @@ std::string pairedJson(const PairedAnalysis& analysis)
                 json.null();
                 return;
             }
-            const double numbers[] = {value->chiSquare, value->p, value->exactP, value->midP};
+            const std::optional<double> numbers[] = {value->chiSquare, value->p, value->exactP, value->midP};
             json.beginObject();
             for (std::size_t i = 0; i < 4; ++i) {
                 json.key(testKeys[i]);
@@ -153,7 +153,8 @@ void writePairedCells(RowWriter& row, const PairedAnalysis& analysis)
                     row.empty();
                 return;
             }
-            for (const double number : {value->chiSquare, value->p, value->exactP, value->midP})
+            for (const std::optional<double>& number :
+                {std::optional(value->chiSquare), std::optional(value->p), value->exactP, value->midP})
                 row.number(number);
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
             row.text(joinedNotes(value));
@@ -250,7 +251,7 @@ std::string pairedReport(const PairedAnalysis& a, ReportDigits digits)
     for (const auto& [name, test] : pairedTestRows(a)) {
         if (test)
             tests.push_back({name, rounded(test->chiSquare, digits), pValueText(test->p, digits),
-                pValueText(test->exactP, digits), pValueText(test->midP, digits)});
+                pValueOrAbsent(test->exactP, digits), pValueOrAbsent(test->midP, digits)});
         else
             tests.push_back({name, absentMark, absentMark, absentMark, absentMark});
     }

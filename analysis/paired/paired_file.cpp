@@ -4,26 +4,18 @@
 #include "analysis/files/header_binding.h"
 #include "analysis/numbers/number_reading.h"
 #include "analysis/roc/score_file.h"
+#include "analysis/roc/truth_values.h"
 
 #include <algorithm>
+#include <array>
 
 namespace varnelle::analysis {
 
-std::optional<bool> readTestResult(std::string_view text, const std::optional<std::string>& positive)
+bool isNoResult(std::string_view text)
 {
     const std::string value = lowerCase(trimmedText(text));
-    if (value != "-" && isEmptyCell(value))
-        return std::nullopt;
-    if (positive)
-        return value == lowerCase(trimmedText(*positive));
-    for (const auto& [yes, no] :
-        {std::pair{"positive", "negative"}, std::pair{"pos", "neg"}, std::pair{"+", "-"}, std::pair{"+", "−"}}) {
-        if (value == yes)
-            return true;
-        if (value == no)
-            return false;
-    }
-    return readTruth(value, std::nullopt, {});
+    return value == "indeterminate" || value == "equivocal" || value == "inconclusive" || value == "?" ||
+        value == ".";
 }
 
 std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, const PairedFileSettings& settings)
@@ -85,11 +77,19 @@ std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, con
     PairedFile file;
     std::string firstUnreadable;
     std::uint64_t firstMissingLine = 0;
+    std::uint64_t firstNoResultLine = 0;
     const auto leaveOut = [&](std::string why) {
         if (file.unreadable++ == 0)
             firstUnreadable = "line " + std::to_string(record.line) + ": " + std::move(why);
     };
     const NumberStyle style{DecimalMark::Point, false}; // truth codes are whole numbers or words
+    // The truth and each test's results, coded as a scores file's truth is.
+    TruthColumn truths({settings.positive, settings.negatives}, style);
+    std::array<TruthColumn, 2> results{TruthColumn({settings.testPositive, settings.testNegatives}, style, resultWords()),
+        TruthColumn({settings.testPositive, settings.testNegatives}, style, resultWords())};
+    for (const TruthColumn* column : {&truths, &results[0]})
+        if (auto problem = column->codingProblem())
+            return PairedFileProblem{*problem, true};
     while (reader.next(record)) {
         if (blank(record))
             continue;
@@ -117,24 +117,39 @@ std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, con
                 firstMissingLine = record.line;
             continue;
         }
-        const auto condition = readTruth(truthText, settings.positive, style);
-        if (!condition) {
-            leaveOut(header[columns[0]] + ": " + quotedForMessage(trimmedText(truthText)) +
-                " is not 1 or 0, true or false, yes or no; --positive names the value that means the condition.");
+        if (isNoResult(aText) || isNoResult(bText)) {
+            if (file.noResult++ == 0)
+                firstNoResultLine = record.line;
             continue;
         }
-        const auto a = readTestResult(aText, settings.testPositive);
-        const auto b = readTestResult(bText, settings.testPositive);
-        if (!a || !b) {
-            leaveOut(header[columns[a ? 2 : 1]] + ": " + quotedForMessage(trimmedText(a ? bText : aText)) +
-                " is not a test result (1 or 0, positive or negative, yes or no); --test-positive names the result "
-                "that means a positive test.");
+        // A value the coding gives no class is left out, and refused or
+        // noted with the column's values once every row is read.
+        const TruthClass condition = truths.read(truthText);
+        if (condition == TruthClass::Other)
             continue;
-        }
-        PairedOutcomes& group = *condition ? file.study.with : file.study.without;
-        (*a ? (*b ? group.both : group.firstOnly) : (*b ? group.secondOnly : group.neither)) += 1;
+        const TruthClass a = results[0].read(aText);
+        const TruthClass b = results[1].read(bText);
+        if (a == TruthClass::Other || b == TruthClass::Other)
+            continue;
+        PairedOutcomes& group = condition == TruthClass::Condition ? file.study.with : file.study.without;
+        const bool positiveA = a == TruthClass::Condition;
+        const bool positiveB = b == TruthClass::Condition;
+        (positiveA ? (positiveB ? group.both : group.firstOnly) : (positiveB ? group.secondOnly : group.neither)) += 1;
     }
 
+    if (auto problem = truths.problem(header[columns[0]]))
+        return PairedFileProblem{*problem, true};
+    for (std::size_t i = 0; i < 2; ++i)
+        if (auto problem = results[i].problem(header[columns[i + 1]]))
+            return PairedFileProblem{*problem, true};
+    file.otherValues = truths.rowsLeftOut() + results[0].rowsLeftOut() + results[1].rowsLeftOut();
+    for (const TruthColumn* column : {&truths, &results[0], &results[1]})
+        if (auto note = column->leftOutNote())
+            file.notes.push_back(std::move(*note));
+    if (file.noResult > 0)
+        file.notes.push_back(rowsText(file.noResult) +
+            " with no test result (indeterminate, equivocal, inconclusive, ? or .), the first on line " +
+            std::to_string(firstNoResultLine) + (file.noResult == 1 ? ", was" : ", were") + " left out.");
     if (file.missing > 0)
         file.notes.push_back(rowsText(file.missing) +
             " with an empty truth or result (NA and the like), the first on line " + std::to_string(firstMissingLine) +
@@ -150,7 +165,9 @@ std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, con
             return PairedFileProblem{"The file has a header but no rows of people.", false};
         return PairedFileProblem{"No row could be counted: " +
                 (file.unreadable > 0 ? "the first that could not be read, " + firstUnreadable
-                                     : std::string("every row has an empty truth or result.")),
+                        : file.missing + file.noResult > 0
+                        ? std::string("every row has an empty truth or result, or no test result.")
+                        : std::string("every row was left out; the notes say why.")),
             false};
     }
     return file;

@@ -17,12 +17,17 @@ struct PairedFileSettings {
     std::string truth;
     std::string testA;
     std::string testB;
-    // The truth value that means the condition, every other value its
-    // absence; without it the truth is 1 or 0, true or false, yes or no.
+    // The truth as a scores file's is read (TruthCoding): without a positive
+    // value 1 or 0, true or false, yes or no; with one, a column of two values
+    // has the other mean the absence of the condition, and a column of more
+    // needs the negative values named, rows of any other value left out.
     std::optional<std::string> positive;
-    // The result that means a positive test; without it a result is 1 or 0,
-    // true or false, yes or no, positive or negative, pos or neg, + or −.
+    std::vector<std::string> negatives;
+    // The test results by the same rule, their words also positive or
+    // negative, pos or neg, + or −; a result that is none (indeterminate,
+    // equivocal, inconclusive, ? or .) leaves its row out, counted in a note.
     std::optional<std::string> testPositive;
+    std::vector<std::string> testNegatives;
     char separator = 0; // ',', ';' or '\t'; 0: found from the header line
 };
 
@@ -32,6 +37,8 @@ struct PairedFile {
     PairedStudy study;
     std::uint64_t rows = 0; // rows of the file, empty ones aside
     std::uint64_t missing = 0; // left out for an empty truth or result
+    std::uint64_t noResult = 0; // left out for a result that is none, such as indeterminate
+    std::uint64_t otherValues = 0; // left out for a value the coding gives no class
     std::uint64_t unreadable = 0; // left out for a value that is not one
     std::vector<std::string> notes; // the rows left out, the file's encoding
 };
@@ -45,7 +52,8 @@ struct PairedFileProblem {
 
 std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, const PairedFileSettings& settings);
 
-// A test result cell: positive, negative, or none for a value that is not one.
-std::optional<bool> readTestResult(std::string_view text, const std::optional<std::string>& positive);
+// Whether a result cell says there is no result: indeterminate, equivocal,
+// inconclusive, ? or . in any letter case.
+bool isNoResult(std::string_view text);
 
 } // namespace varnelle::analysis

@@ -12,6 +12,15 @@
 
 namespace varnelle::analysis {
 
+namespace {
+
+// A bad argument is a NaN to check, never an exception.
+using Policy = boost::math::policies::policy<boost::math::policies::domain_error<boost::math::policies::ignore_error>,
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
+
+} // namespace
+
 std::optional<Interval> newcombePairedInterval(const PairedOutcomes& o, double z)
 {
     const double n = o.total();
@@ -31,7 +40,7 @@ std::optional<Interval> newcombePairedInterval(const PairedOutcomes& o, double z
     const double margins = (a + b) * (c + d) * (a + c) * (b + d);
     double phi = 0;
     if (margins > 0) {
-        const double cross = a * d - b * c;
+        const double cross = crossDifference(a, d, b, c);
         phi = (cross > 0 ? std::max(cross - n / 2, 0.0) : cross) / std::sqrt(margins);
     }
     const double lowFirst = p1 - first.low;
@@ -55,9 +64,14 @@ McNemarTest mcnemarTest(double firstOnly, double secondOnly)
     test.discordant = true;
     const double gap = firstOnly - secondOnly;
     test.chiSquare = gap * gap / discordant;
-    test.p =
-        boost::math::cdf(boost::math::complement(boost::math::chi_squared_distribution<double>(1), test.chiSquare));
-    const boost::math::binomial_distribution<double> binomial(discordant, 0.5);
+    test.p = boost::math::cdf(
+        boost::math::complement(boost::math::chi_squared_distribution<double, Policy>(1), test.chiSquare));
+    if (!(discordant <= largestExactDiscordant)) {
+        test.exactP.reset();
+        test.midP.reset();
+        return test;
+    }
+    const boost::math::binomial_distribution<double, Policy> binomial(discordant, 0.5);
     const double fewer = std::min(firstOnly, secondOnly);
     const double atMost = boost::math::cdf(binomial, fewer);
     const double at = boost::math::pdf(binomial, fewer);
@@ -93,19 +107,30 @@ std::optional<RatioEstimate> relativeProportion(const PairedOutcomes& o, double 
     return estimate;
 }
 
+double crossDifference(double a, double d, double b, double c)
+{
+    const double bc = b * c;
+    const double lost = std::fma(-b, c, bc); // bc less its rounded product
+    return std::fma(a, d, -bc) + lost;
+}
+
 std::optional<double> cohensKappa(const PairedOutcomes& o)
 {
-    const double n = o.total();
-    if (n <= 0)
+    if (o.total() <= 0)
         return std::nullopt;
-    const double first = o.first() / n;
-    const double second = o.second() / n;
-    const double observed = (o.both + o.neither) / n;
-    // Chance disagreement, written so that it keeps its digits near 0.
-    const double chanceDisagreement = first * (1 - second) + (1 - first) * second;
-    if (chanceDisagreement <= 0)
+    // κ = 2(ad − bc) / ((a + b)(b + d) + (a + c)(c + d)), the observed less
+    // the chance agreement over the chance disagreement, each times n²; the
+    // cross difference kept to its last digits, the denominator a sum of
+    // products of margins, which loses none. It is 0 only where each test
+    // gives everyone one result.
+    const double a = o.both;
+    const double b = o.firstOnly;
+    const double c = o.secondOnly;
+    const double d = o.neither;
+    const double chance = (a + b) * (b + d) + (a + c) * (c + d);
+    if (!(chance > 0))
         return std::nullopt;
-    return (observed - (1 - chanceDisagreement)) / chanceDisagreement;
+    return 2 * crossDifference(a, d, b, c) / chance;
 }
 
 } // namespace varnelle::analysis

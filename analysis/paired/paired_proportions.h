@@ -26,12 +26,20 @@ struct PairedOutcomes {
 // (ad − bc less n/2 where ad > bc, and not below 0). Absent for an empty group.
 std::optional<Interval> newcombePairedInterval(const PairedOutcomes& outcomes, double z);
 
+// The most discordant pairs whose exact binomial p is summed: past this
+// Boost's incomplete beta at ½ no longer keeps its digits (P(X ≤ k) for
+// Bin(2k + 1, ½), which is ½ exactly, comes out 1.5e−8 short at k = 10¹²).
+inline constexpr double largestExactDiscordant = 1e10;
+
 // McNemar's test of the discordant pairs b (first only) and c (second only).
 struct McNemarTest {
     double chiSquare = 0; // (b − c)² / (b + c), without continuity correction
     double p = 1; // upper tail of χ² on 1 df
-    double exactP = 1; // two-sided exact binomial: 2 P(X ≤ min(b, c)), X ~ Bin(b + c, ½), at most 1
-    double midP = 1; // the same less P(X = min(b, c)) (Fagerland, Lydersen and Laake 2013)
+    // Two-sided exact binomial: 2 P(X ≤ min(b, c)), X ~ Bin(b + c, ½), at most 1;
+    // absent past largestExactDiscordant pairs.
+    std::optional<double> exactP = 1;
+    // The same less P(X = min(b, c)) (Fagerland, Lydersen and Laake 2013).
+    std::optional<double> midP = 1;
     bool discordant = false; // whether there were any discordant pairs; without, χ² is 0 and every p 1
 };
 McNemarTest mcnemarTest(double firstOnly, double secondOnly);
@@ -49,6 +57,10 @@ struct RatioEstimate {
 // first / second on the same people, with the log interval of the paired
 // design, var = (b + c) / ((a + b)(a + c)) (Alonzo, Pepe and Moskowitz 2002).
 std::optional<RatioEstimate> relativeProportion(const PairedOutcomes& outcomes, double z);
+
+// ad − bc to within a unit or two in its last place, however near the two
+// products are (Kahan's way with fused multiply–adds).
+double crossDifference(double a, double d, double b, double c);
 
 // Cohen's (1960) kappa between the two tests' results; absent where chance
 // agreement is 1 (both tests give one result to everybody).

@@ -1,5 +1,6 @@
 #include "analysis/roc/rating_analysis.h"
 
+#include "analysis/files/header_binding.h"
 #include "analysis/numbers/normal_distribution.h"
 #include "analysis/numbers/number_format.h"
 #include "analysis/roc/delong_accumulator.h"
@@ -37,6 +38,10 @@ std::optional<RocProblem> checkTable(const RatingTable& table)
         return RocProblem{"The signal row has " + std::to_string(table.signal.size()) +
             " categories and the noise row " + std::to_string(table.noise.size()) +
             "; give both rows the same categories."};
+    if (table.signal.size() > largestCategories)
+        return RocProblem{"A rating table takes up to " + groupedNumber(largestCategories) + " categories; this one has " +
+            groupedNumber(table.signal.size()) +
+            ". Ratings on a finer scale are scores: analyse each case's rating against its truth as scores."};
     if (table.signal.size() < 2)
         return RocProblem{
             "A rating table needs at least two categories; this one has " + std::to_string(table.signal.size()) + "."};

@@ -34,10 +34,16 @@ struct RatingAnalysis {
     std::vector<std::string> notes;
 };
 
+// The most categories a rating table takes. The binormal fits' iterations
+// grow with the categories, so a table's time grows with their square (0.07 s
+// at 1,000, 1.5 s at 4,000); a scale of more is read as scores.
+inline constexpr std::size_t largestCategories = 1000;
+
 // The empirical ROC and area of a rating table and its binormal fits, at a
 // confidence level for the intervals. A problem for a table that cannot be
 // read as one: rows of different lengths, fewer than two categories, a
-// count that is negative or not whole, a row without trials. Pure: tables
+// count that is negative or not whole, a row without trials, more than
+// largestCategories. Pure: tables
 // may be analysed on any number of threads at once.
 std::variant<RatingAnalysis, RocProblem> analyseRatings(const RatingTable& table, double confidence = 0.95);
 

@@ -252,6 +252,8 @@ std::variant<ScoreFile, ScoreFileProblem> readScoreFile(std::istream& in, const 
     std::string firstUnreadable;
     std::uint64_t firstMissingLine = 0;
     TruthColumn truths({settings.positive, settings.negatives}, style);
+    if (auto problem = truths.codingProblem())
+        return ScoreFileProblem{*problem, true};
     constexpr std::uint64_t sampleRows = 1 << 16; // rows read before the file's size says how many to expect
     const auto leaveOut = [&](std::string why) {
         ++file.unreadable;

@@ -85,17 +85,52 @@ std::vector<TruthValue> inListOrder(std::vector<TruthValue> values)
     return values;
 }
 
-TruthColumn::TruthColumn(TruthCoding coding, NumberStyle style)
+const CodingWords& resultWords()
+{
+    static const CodingWords words{"result column", "--test-a and --test-b", "--test-positive", "--test-negative",
+        "a positive result", "a negative one", "a negative result", "a positive and a negative result",
+        "1 or 0, true or false, yes or no, positive or negative, pos or neg, + or −", "a paired analysis", "result",
+        "give each person's test result", true};
+    return words;
+}
+
+TruthColumn::TruthColumn(TruthCoding coding, NumberStyle style, const CodingWords& words)
     : coding_(std::move(coding))
     , style_(style)
+    , words_(words)
 {
+}
+
+std::optional<std::string> TruthColumn::codingProblem() const
+{
+    if (coding_.positive && trimmedText(*coding_.positive).empty())
+        return std::string(words_.positiveOption) + " is empty; give the value that means " + words_.positive +
+            ", such as " + words_.positiveOption + " 1.";
+    return std::nullopt;
+}
+
+std::optional<bool> TruthColumn::conventionalClass(std::string_view value) const
+{
+    if (const auto condition = readTruth(value, std::nullopt, style_))
+        return condition;
+    if (!words_.resultWords)
+        return std::nullopt;
+    const std::string folded = lowerCase(trimmedText(value));
+    for (const auto& [yes, no] :
+        {std::pair{"positive", "negative"}, std::pair{"pos", "neg"}, std::pair{"+", "-"}, std::pair{"+", "−"}}) {
+        if (folded == yes)
+            return true;
+        if (folded == no)
+            return false;
+    }
+    return std::nullopt;
 }
 
 TruthClass TruthColumn::classOf(std::string_view value) const
 {
     const auto matches = [&](const std::string& wanted) { return readTruth(value, wanted, style_) == true; };
     if (!coding_.positive) {
-        const auto condition = readTruth(value, std::nullopt, style_);
+        const auto condition = conventionalClass(value);
         return condition ? (*condition ? TruthClass::Condition : TruthClass::NoCondition) : TruthClass::Other;
     }
     if (matches(*coding_.positive))
@@ -146,7 +181,7 @@ TruthClass TruthColumn::read(std::string_view cell)
 bool TruthColumn::conventional() const
 {
     return !values_.empty() && otherRows_ == 0 && std::all_of(values_.begin(), values_.end(), [this](const auto& v) {
-        return readTruth(v.text, std::nullopt, style_).has_value();
+        return conventionalClass(v.text).has_value();
     });
 }
 
@@ -165,23 +200,29 @@ std::optional<std::string> TruthColumn::conditionWord() const
 
 std::string TruthColumn::valuesText(const std::string& column) const
 {
-    return "The truth column " + quotedForMessage(column) + " holds " + listOf(values_, otherRows_) + ".";
+    return "The " + std::string(words_.column) + " " + quotedForMessage(column) + " holds " +
+        listOf(values_, otherRows_) + ".";
 }
 
 std::optional<std::string> TruthColumn::problem(const std::string& column) const
 {
+    if (auto problem = codingProblem())
+        return problem;
     if (values_.empty() && otherRows_ == 0)
         return std::nullopt; // no values: the messages about rows say what is wrong
+    const CodingWords& w = words_;
+    const std::string the = std::string("The ") + w.column + " " + quotedForMessage(column);
+    const std::string positiveOption = w.positiveOption;
+    const std::string negativeOption = w.negativeOption;
     if (otherRows_ > 0 && (!coding_.positive || coding_.negatives.empty())) {
         // A column of scores or of identifiers, chosen by mistake.
         std::string examples;
         for (std::size_t i = 0; i < 3; ++i)
             examples += (i == 0 ? "" : i == 2 ? " and " : ", ") + quotedForMessage(values_[i].text);
-        return "The truth column " + quotedForMessage(column) + " holds more than " + std::to_string(keptValues) +
-            " different values, such as " + examples +
-            ", so it seems not to say which cases have the condition; give --truth the column that does.";
+        return the + " holds more than " + std::to_string(keptValues) + " different values, such as " + examples +
+            ", so it seems not to " + w.purpose + "; give " + w.columnOption + " the column that does.";
     }
-    const std::string holds = "The truth column " + quotedForMessage(column) + " holds " + listOf(values_, otherRows_);
+    const std::string holds = the + " holds " + listOf(values_, otherRows_);
     const std::optional<std::string> word = conditionWord();
     const std::size_t count = values_.size() + (otherRows_ > 0 ? 1 : 0); // at least
     // Among values beyond those kept, a value may be held unseen.
@@ -190,53 +231,44 @@ std::optional<std::string> TruthColumn::problem(const std::string& column) const
             return readTruth(value.text, wanted, style_) == true;
         });
     };
+    const std::string meansPositive = std::string("the value that means ") + w.positive;
 
     if (!coding_.positive) {
         if (!coding_.negatives.empty())
-            return "--negative names the values that mean the absence of the condition, so it needs --positive with "
-                   "the value that means the condition. " +
-                holds + ".";
+            return negativeOption + " names the values that mean " + w.negativeAlone + ", so it needs " +
+                positiveOption + " with " + meansPositive + ". " + holds + ".";
         if (conventional())
             return std::nullopt;
         if (count == 1)
-            return holds +
-                " and nothing else; an ROC analysis needs a value for the condition and one for its "
-                "absence.";
+            return holds + " and nothing else; " + w.analysis + " needs a value for " + w.positive + " and one for " +
+                w.negative + ".";
         if (count == 2)
-            return holds +
-                " rather than 1 or 0, true or false, yes or no; give --positive with the value that means "
-                "the condition" +
-                (word ? ", such as --positive " + *word : std::string()) + ".";
-        return holds +
-            ", more than the two values of a condition and its absence; give --positive with the value that "
-            "means the condition" +
-            (word ? " (such as --positive " + *word + ")" : std::string()) +
-            " and --negative with those that mean its absence (several as a comma list); rows of any other value are "
-            "then left out.";
+            return holds + " rather than " + w.conventional + "; give " + positiveOption + " with " + meansPositive +
+                (word ? ", such as " + positiveOption + " " + *word : std::string()) + ".";
+        return holds + ", more than the two values of " + w.pair + "; give " + positiveOption + " with " +
+            meansPositive + (word ? " (such as " + positiveOption + " " + *word + ")" : std::string()) + " and " +
+            negativeOption + " with those that mean " + w.negative +
+            " (several as a comma list); rows of any other value are then left out.";
     }
 
     const std::string& positive = *coding_.positive;
+    const auto notHeld = [&](const std::string& option, const std::string& value) {
+        return option + " " + value + ": the " + w.column + " " + quotedForMessage(column) +
+            " holds no such value; it holds " + listOf(values_, otherRows_) + ".";
+    };
     if (!held(positive))
-        return "--positive " + positive + ": the truth column " + quotedForMessage(column) +
-            " holds no such value; it holds " + listOf(values_, otherRows_) + ".";
-    const auto bothWays = [&](const std::string& negative) {
-        return "--positive " + positive + " and --negative " + negative +
-            " name the same value; a value means the condition or its absence, not both.";
-    };
-    const auto notHeld = [&](const std::string& negative) {
-        return "--negative " + negative + ": the truth column " + quotedForMessage(column) +
-            " holds no such value; it holds " + listOf(values_, otherRows_) + ".";
-    };
+        return notHeld(positiveOption, positive);
     for (const std::string& negative : coding_.negatives) {
         if (readTruth(negative, positive, style_) == true)
-            return bothWays(negative);
+            return positiveOption + " " + positive + " and " + negativeOption + " " + negative +
+                " name the same value; a value means " + w.positive + " or " + w.negative + ", not both.";
         if (!held(negative))
-            return notHeld(negative);
+            return notHeld(negativeOption, negative);
     }
     if (coding_.negatives.empty() && count > 2)
-        return holds + ", more than the two values of a condition and its absence; with --positive " + positive +
-            ", give --negative with the values that mean its absence (several as a comma list); rows of any other "
-            "value are then left out.";
+        return holds + ", more than the two values of " + w.pair + "; with " + positiveOption + " " + positive +
+            ", give " + negativeOption + " with the values that mean " + w.negative +
+            " (several as a comma list); rows of any other value are then left out.";
     return std::nullopt;
 }
 
@@ -252,8 +284,9 @@ std::optional<std::string> TruthColumn::leftOutNote() const
             listedRows += values_[i].rows;
         }
     }
-    return rowsText(leftOut_) + " whose truth is neither the --positive value nor a --negative one " +
-        (leftOut_ == 1 ? "was" : "were") + " left out: " + listOf(left, leftOut_ - listedRows) + ".";
+    return rowsText(leftOut_) + " whose " + words_.cell + " is neither the " + words_.positiveOption +
+        " value nor a " + words_.negativeOption + " one " + (leftOut_ == 1 ? "was" : "were") +
+        " left out: " + listOf(left, leftOut_ - listedRows) + ".";
 }
 
 std::string listedTruthValues(const std::vector<TruthValue>& values, std::uint64_t rowsOfOtherValues)

@@ -22,6 +22,28 @@ struct TruthCoding {
     std::vector<std::string> negatives;
 };
 
+// The words a coded column's messages use: a truth column's by default, or
+// a test result column's (resultWords()). One rule reads both.
+struct CodingWords {
+    const char* column = "truth column";
+    const char* columnOption = "--truth"; // the option that chose the column
+    const char* positiveOption = "--positive";
+    const char* negativeOption = "--negative";
+    const char* positive = "the condition"; // what the positive value means
+    const char* negative = "its absence"; // what a negative value means, after the positive
+    const char* negativeAlone = "the absence of the condition";
+    const char* pair = "a condition and its absence"; // the two classes
+    const char* conventional = "1 or 0, true or false, yes or no"; // the values read without a positive one
+    const char* analysis = "an ROC analysis"; // what needs both classes
+    const char* cell = "truth"; // a cell of the column
+    const char* purpose = "say which cases have the condition"; // what the column is for
+    // positive or negative, pos or neg, + or − are read without a positive value too.
+    bool resultWords = false;
+};
+
+// The words of a column of test results, coded by --test-positive and --test-negative.
+const CodingWords& resultWords();
+
 // One value of a truth column, as first met (trimmed), and its rows.
 struct TruthValue {
     std::string text;
@@ -40,7 +62,11 @@ enum class TruthClass {
 // the values the column holds. Each distinct spelling is classified once.
 class TruthColumn {
 public:
-    TruthColumn(TruthCoding coding, NumberStyle style);
+    TruthColumn(TruthCoding coding, NumberStyle style, const CodingWords& words = {});
+
+    // What is wrong with the coding itself, before any cell is read: a
+    // positive or negative value that is empty.
+    std::optional<std::string> codingProblem() const;
 
     // A cell that holds a value: empty cells, NA and the like, are the
     // caller's to leave out.
@@ -78,8 +104,12 @@ private:
     std::size_t indexOf(std::string_view value);
     TruthClass classOf(std::string_view value) const;
 
+    // The class of a value without a positive value: none if it is not conventional.
+    std::optional<bool> conventionalClass(std::string_view value) const;
+
     TruthCoding coding_;
     NumberStyle style_;
+    CodingWords words_;
     std::vector<TruthValue> values_;
     std::vector<TruthClass> classes_; // of each value kept
     std::vector<std::pair<std::string, std::size_t>> spellings_; // each spelling met and its value

@@ -30,6 +30,17 @@ Number readNumber(const std::optional<std::string>& text, Field field, bool requ
     return {std::nullopt, InputProblem{field, std::string(fieldName(field)) + ": " + std::get<std::string>(value)}};
 }
 
+// A value that cannot be read before one that is missing: a wrong value is
+// never reported as missing.
+std::optional<InputProblem> firstProblem(const std::array<Number, 4>& numbers)
+{
+    for (const bool missing : {false, true})
+        for (const Number& number : numbers)
+            if (number.problem && (number.problem->kind == InputProblem::Kind::Missing) == missing)
+                return number.problem;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool isBlank(std::string_view text)
@@ -67,18 +78,16 @@ std::variant<CaseInput, InputProblem> readCase(const CaseTexts& texts, NumberSty
             readNumber(texts.misses, Field::Misses, true, style, Count),
             readNumber(texts.falseAlarms, Field::FalseAlarms, true, style, Count),
             readNumber(texts.correctRejections, Field::CorrectRejections, true, style, Count)};
-        for (const Number& cell : cells)
-            if (cell.problem)
-                return *cell.problem;
+        if (const auto problem = firstProblem(cells))
+            return *problem;
         input.observations = Counts{*cells[0].value, *cells[1].value, *cells[2].value, *cells[3].value};
     } else {
         const std::array<Number, 4> values{readNumber(texts.hitRate, Field::HitRate, true, style, Proportion),
             readNumber(texts.falseAlarmRate, Field::FalseAlarmRate, true, style, Proportion),
             readNumber(texts.signalTrials, Field::SignalTrials, false, style, Count),
             readNumber(texts.noiseTrials, Field::NoiseTrials, false, style, Count)};
-        for (const Number& value : values)
-            if (value.problem)
-                return *value.problem;
+        if (const auto problem = firstProblem(values))
+            return *problem;
         input.observations = Rates{*values[0].value, *values[1].value, values[2].value, values[3].value};
     }
     if (baseRate.problem)

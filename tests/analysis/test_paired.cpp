@@ -179,7 +179,7 @@ void TestPaired::mcnemarMatchesR()
         const auto near = [](double got, double want) { return std::abs(got - want) <= 1e-13 * std::max(1.0, want); };
         QVERIFY2(near(test.chiSquare, r["chi_square"].toDouble()), qPrintable(QString::number(test.chiSquare)));
         QVERIFY2(near(test.p, r["p"].toDouble()), qPrintable(QString::number(test.p)));
-        QVERIFY2(near(test.exactP, r["exact_p"].toDouble()), qPrintable(QString::number(test.exactP)));
+        QVERIFY2(test.exactP && near(*test.exactP, r["exact_p"].toDouble()), qPrintable(QString::number(test.exactP.value_or(-1))));
     }
 }
 

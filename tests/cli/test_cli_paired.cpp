@@ -228,7 +228,8 @@ void TestCliPaired::exitStatusesAndMessages_data()
     QTest::newRow("two areas without a correlation")
         << QStringList{"plan", "auc", "--auc", "0.8", "--auc-b", "0.7", "--power", "0.8"} << 2
         << "--auc-b needs --correlation";
-    QTest::newRow("not a number") << QStringList{"plan", "d-prime", "--d-prime", "1,5", "--half-width", "0.2"} << 2
+    // A plan's number that cannot be read is its data, as a case's count is: exit 1.
+    QTest::newRow("not a number") << QStringList{"plan", "d-prime", "--d-prime", "1,5", "--half-width", "0.2"} << 1
                                   << "--d-prime: \"1,5\" is not a number";
     QTest::newRow("unknown design") << QStringList{"plan", "design", "--design", "triangel", "--d-prime", "1",
                                            "--power", "0.8"}

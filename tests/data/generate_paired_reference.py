@@ -261,6 +261,10 @@ CASES = [
     ("one discordant pair each way", (5, 1, 1, 3), (0, 1, 1, 8), {}),
     ("every test always positive", (10, 0, 0, 0), (10, 0, 0, 0), {}),
     ("large counts", (712345, 4321, 3210, 28765), (2345, 6543, 5432, 4123456), {"confidence": "0.99"}),
+    # Counts where products of cells lose digits in doubles: kappa's ad - bc
+    # and the delta method's sums cancel unless kept exact.
+    ("counts of 10^12", (10**12, 2 * 10**5, 10**5, 3 * 10**11), (2 * 10**11, 10**5, 3 * 10**5, 10**12), {}),
+    ("counts near 2^53", (2**51, 3, 5, 2**50), (2**50, 7, 2, 2**51 + 1), {}),
 ]
 
 

@@ -206,8 +206,8 @@ void TestWorkbenchPaired::typedCountsGiveTheLibrarysFigures()
     QCOMPARE(valueOf(tests(), 0, 1), expected.mcnemarSensitivity->chiSquare);
     QCOMPARE(textOf(tests(), 0, 1), QStringLiteral("7.1429"));
     QCOMPARE(textOf(tests(), 0, 2), QStringLiteral("0.0075"));
-    QCOMPARE(valueOf(tests(), 0, 3), expected.mcnemarSensitivity->exactP);
-    QCOMPARE(valueOf(tests(), 1, 4), expected.mcnemarSpecificity->midP);
+    QCOMPARE(valueOf(tests(), 0, 3), *expected.mcnemarSensitivity->exactP);
+    QCOMPARE(valueOf(tests(), 1, 4), *expected.mcnemarSpecificity->midP);
     // The notes under the inputs are the analysis's.
     QLabel* notes = window->paired()->results()->notes();
     for (const std::string& note : expected.notes)
