@@ -28,24 +28,6 @@ bool observationsGiven(const analysis::CaseTexts& texts)
         texts.falseAlarmRate || texts.signalTrials || texts.noiseTrials;
 }
 
-// A problem's message with its field named as the option is typed:
-// "--hits: 9.5 is not ...", not "hits: 9.5 is not ...".
-std::string asTyped(const analysis::InputProblem& problem)
-{
-    using analysis::Field;
-    static const std::pair<Field, const char*> options[] = {{Field::Hits, "--hits"}, {Field::Misses, "--misses"},
-        {Field::FalseAlarms, "--false-alarms"}, {Field::CorrectRejections, "--correct-rejections"},
-        {Field::HitRate, "--hit-rate"}, {Field::FalseAlarmRate, "--false-alarm-rate"},
-        {Field::SignalTrials, "--signal-trials"}, {Field::NoiseTrials, "--noise-trials"},
-        {Field::BaseRate, "--base-rate"}, {Field::Correction, "--correction"}, {Field::Confidence, "--confidence"},
-        {Field::IntervalMethod, "--interval"}};
-    const std::string name = std::string(analysis::fieldName(problem.field)) + ":";
-    for (const auto& [field, option] : options)
-        if (field == problem.field && problem.message.rfind(name, 0) == 0)
-            return option + problem.message.substr(name.size() - 1);
-    return problem.message;
-}
-
 } // namespace
 
 CaseCommand::CaseCommand(CLI::App& app)
@@ -119,7 +101,7 @@ int CaseCommand::run(const Streams& streams)
     // A missing or conflicting option, or a setting that cannot be used, is a
     // usage error; a number of the case that is wrong, an input error.
     const auto fail = [&](const analysis::InputProblem& problem) {
-        const std::string message = asTyped(problem);
+        const std::string message = asTyped(problem.message, analysis::fieldName(problem.field));
         if (problem.kind == analysis::InputProblem::Kind::Value && problem.field != analysis::Field::Confidence)
             return inputError(streams, message);
         return usageError(streams, message);

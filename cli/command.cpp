@@ -21,6 +21,16 @@ const char* const exitStatusHelp = "Exit status:\n"
                                    "  2  a usage error (an unknown, conflicting or missing option), input that cannot "
                                    "be read, or output that cannot be written";
 
+std::string asTyped(const std::string& message, std::string_view name)
+{
+    const std::string prefix = std::string(name) + ":";
+    if (name.empty() || message.rfind(prefix, 0) != 0)
+        return message;
+    std::string option = name == "interval method" ? std::string("--interval") : "--" + std::string(name);
+    std::replace(option.begin(), option.end(), ' ', '-');
+    return option + message.substr(name.size());
+}
+
 std::optional<analysis::ReportDigits> reportDigits(const std::string& text)
 {
     if (text == "full")

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CLI { // NOLINT(readability-identifier-naming): the option library's own name
@@ -31,6 +32,11 @@ int usageError(const Streams& streams, const std::string& message); // exit 2, w
 int fileError(const Streams& streams, const std::string& message); // exit 2
 int inputError(const Streams& streams, const std::string& message); // exit 1
 void say(const Streams& streams, const std::string& message); // a remark; the run goes on
+
+// A message about an input named as the user sees it ("hit rate: ...")
+// with that input named as the option is typed ("--hit-rate: ..."): the
+// name's spaces become hyphens ("interval method" is --interval).
+std::string asTyped(const std::string& message, std::string_view name);
 
 // The decimal places a report's numbers are rounded to, as --digits gives
 // them: a number from 0 to 17, or "full"; nothing if the text is neither.

@@ -51,10 +51,11 @@ const char* const designHelp = "The designs: 2afc, mafc (with --alternatives), t
 int designProblem(const Streams& streams, const analysis::DesignProblem& problem)
 {
     using analysis::DesignField;
+    const std::string message = asTyped(problem.message, analysis::designFieldName(problem.field));
     if (problem.field == DesignField::Design || problem.field == DesignField::Model ||
         problem.field == DesignField::Correction || problem.field == DesignField::Confidence)
-        return usageError(streams, problem.message);
-    return inputError(streams, problem.message);
+        return usageError(streams, message);
+    return inputError(streams, message);
 }
 
 } // namespace

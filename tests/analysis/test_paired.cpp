@@ -290,10 +290,14 @@ void TestPaired::fileOfPeople_data()
     QTest::newRow("--positive and --test-positive")
         << QByteArray("truth,a,b\ncase,abnormal,normal\ncontrol,normal,normal\ncase,abnormal,abnormal\n")
         << QString("case") << QString("abnormal") << QList<double>{1, 1, 0, 0, 0, 0, 0, 1} << QString();
-    QTest::newRow("rows left out")
-        << QByteArray("truth,a,b\n1,1,1\nNA,1,1\n1,maybe,0\n0,0,0\n") << QString() << QString()
-        << QList<double>{1, 0, 0, 0, 0, 0, 0, 1}
-        << "1 row that could not be read was left out; the first, line 4: a: \"maybe\" is not a test result";
+    QTest::newRow("rows left out") << QByteArray("truth,a,b\n1,1,1\nNA,1,1\n1,1,0\n0,0,0\n1,?,1\n") << QString()
+                                   << QString() << QList<double>{1, 1, 0, 0, 0, 0, 0, 1}
+                                   << "1 row with an empty truth or result (NA and the like), the first on line 3";
+    // A value that is no result of either kind is refused, naming the column's values, as scores does its truth.
+    QTest::newRow("a third result") << QByteArray("truth,a,b\n1,1,1\nNA,1,1\n1,maybe,0\n0,0,0\n") << QString()
+                                    << QString() << QList<double>{}
+                                    << R"(The result column "a" holds "0" (1 case), "1" (1 case) and "maybe" (1 )"
+                                       "case), more than the two values of a positive and a negative result";
     QTest::newRow("no such column") << QByteArray("truth,test_a,b\n1,1,1\n") << QString() << QString()
                                     << QList<double>{} << "--test-a a: the file has no column \"a\"";
     QTest::newRow("a column twice") << QByteArray("truth,a,b\n1,1,1\n") << QString() << QString() << QList<double>{}
@@ -309,9 +313,9 @@ void TestPaired::fileOfPeople()
     QFETCH(QString, note);
     std::istringstream in(file.toStdString());
     PairedFileSettings settings{
-        "truth", "a", QTest::currentDataTag() == QString("a column twice") ? "A" : "b", std::nullopt, std::nullopt, 0};
+        "truth", "a", QTest::currentDataTag() == QString("a column twice") ? "A" : "b", std::nullopt, {}, std::nullopt, {}, 0};
     if (file.startsWith("Disease"))
-        settings = {"disease", "ct", "mri", std::nullopt, std::nullopt, 0};
+        settings = {"disease", "ct", "mri", std::nullopt, {}, std::nullopt, {}, 0};
     if (!positive.isEmpty())
         settings.positive = positive.toStdString();
     if (!testPositive.isEmpty())

@@ -197,12 +197,12 @@ void TestCli::exitStatuses_data()
                                  << "--hits is given twice; give it once.";
     QTest::newRow("no value") << QStringList{"--hits"} << 2 << "--hits needs a value, such as --hits N.";
     QTest::newRow("a count missing") << QStringList{"--hits", "9", "--misses", "2", "--false-alarms", "1"} << 2
-                                     << "correct rejections: missing.";
+                                     << "--correct-rejections: missing.";
     QTest::newRow("counts and rates") << exampleCounts + QStringList{"--hit-rate", "0.5"} << 2
                                       << "Give counts or rates, not both.";
     QTest::newRow("one number of trials")
         << QStringList{"--hit-rate", "0.5", "--false-alarm-rate", "0.1", "--signal-trials", "20"} << 2
-        << "noise trials: missing";
+        << "--noise-trials: missing";
     QTest::newRow("correction without trials")
         << QStringList{"--hit-rate", "1", "--false-alarm-rate", "0.1", "--correction", "loglinear"} << 2
         << "loglinear needs the numbers of trials";
@@ -236,7 +236,7 @@ void TestCli::exitStatuses_data()
                                       "--correct-rejections", "7"}
                                << 1 << "hits: 9.5 is not a whole number of 0 or more.";
     QTest::newRow("decimal comma") << QStringList{"--hit-rate", "0,5", "--false-alarm-rate", "0.1"} << 1
-                                   << R"(hit rate: "0,5" is not a number; use a point: 0.5.)";
+                                   << R"(--hit-rate: "0,5" is not a number; use a point: 0.5.)";
     QTest::newRow("percent count") << QStringList{"--hits", "45%", "--misses", "2", "--false-alarms", "1",
                                           "--correct-rejections", "7"}
                                    << 1 << R"(hits: "45%" is a percent, but a count is a whole number of trials.)";

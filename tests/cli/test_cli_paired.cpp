@@ -116,12 +116,14 @@ void TestCliPaired::fileOfPeopleGivesTheSameAsCounts()
     fromCounts.remove("notes");
     QCOMPARE(fromFile, fromCounts);
 
-    // A value that is not a result: left out, named, and the exit status 1.
+    // A value that is no result: refused with the column's values, as scores refuses a third truth value.
     const Run bad =
         cli({"paired", "-", "--truth", "t", "--test-a", "a", "--test-b", "b"}, "t,a,b\n1,1,0\n0,maybe,1\n0,0,0\n");
-    QCOMPARE(bad.status, 1);
-    QVERIFY2(bad.out.contains("line 3: a: \"maybe\" is not a test result"), qPrintable(bad.out));
-    QVERIFY(bad.err.contains("1 row could not be read and was left out"));
+    QCOMPARE(bad.status, 2);
+    QVERIFY2(bad.err.contains(R"(The result column "a" holds "0" (1 case), "1" (1 case) and "maybe" (1 case), more )"
+                              "than the two values of a positive and a negative result"),
+        qPrintable(bad.err));
+    QCOMPARE(bad.out, QString());
 }
 
 void TestCliPaired::pairedBatchKeepsEveryRow()

@@ -64,18 +64,18 @@ private slots:
 
 void TestCliRobust::outputNeverReplacesAnInput_data()
 {
-    QTest::addColumn<QString>("command"); // before the input; the output follows
+    QTest::addColumn<QString>("command"); // IN for the input; the output follows
     QTest::addColumn<QString>("option"); // the output's option
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("how"); // how the output names the input
     const QList<std::tuple<const char*, QString, QString, QByteArray>> commands{
-        {"batch", "batch", "-o", "hits,misses,false_alarms,correct_rejections\n9,2,1,7\n"},
-        {"ratings batch", "ratings batch", "-o", "signal_1,signal_2,noise_1,noise_2\n3,9,8,2\n"},
-        {"design batch", "design batch", "-o", "design,correct,trials\ntriangle,24,60\n"},
-        {"paired batch", "paired batch", "-o",
+        {"batch", "batch IN", "-o", "hits,misses,false_alarms,correct_rejections\n9,2,1,7\n"},
+        {"ratings batch", "ratings batch IN", "-o", "signal_1,signal_2,noise_1,noise_2\n3,9,8,2\n"},
+        {"design batch", "design batch IN", "-o", "design,correct,trials\ntriangle,24,60\n"},
+        {"paired batch", "paired batch IN", "-o",
             "with_both,with_a_only,with_b_only,with_neither,without_both,without_a_only,without_b_only,"
             "without_neither\n36,12,2,0,1,3,6,40\n"},
-        {"scores cut-offs", "scores", "--truth t --score s --cutoffs", "t,s\n1,0.9\n0,0.2\n1,0.7\n0,0.4\n"},
+        {"scores cut-offs", "scores IN --truth t --score s", "--cutoffs", "t,s\n1,0.9\n0,0.2\n1,0.7\n0,0.4\n"},
     };
     for (const auto& [name, command, option, input] : commands)
         for (const char* how : {"the same path", "a symbolic link", "a hard link", "standard input"})
@@ -100,8 +100,8 @@ void TestCliRobust::outputNeverReplacesAnInput()
         QCOMPARE(::link(in.toLocal8Bit().constData(), (output = dir.filePath("hard.csv")).toLocal8Bit().constData()), 0);
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::System);
     const bool fromStdin = how == "standard input";
-    const QString line = quotedPath(cliPath()) + " " + command.section(' ', 0, 0) + " " +
-        (fromStdin ? QString("-") : quotedPath(in)) + " " + command.section(' ', 1) + " " + option + " " +
+    const QString line = quotedPath(cliPath()) + " " +
+        QString(command).replace("IN", fromStdin ? QString("-") : quotedPath(in)) + " " + option + " " +
         quotedPath(output) + (fromStdin ? " < " + quotedPath(in) : QString());
     const Run run = shell(line, dir.path());
     QCOMPARE(run.status, 2);
@@ -159,7 +159,7 @@ void TestCliRobust::aBatchRowThatCannotBeComputedEndsOnlyItself()
     QVERIFY2(run.err.contains("5 rows read: 2 computed, 3 with errors"), qPrintable(run.err));
     const QStringList lines = QString::fromUtf8(contents(out)).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 6);
-    QCOMPARE(lines[1].section(',', 8, 8), QString("0.2222222222222222")); // the sample's base rate, 50 / 225
+    QCOMPARE(lines[1].section(',', 8, 8), QString("0.5")); // the sample's base rate, 50 / 100
     for (int row = 2; row <= 4; ++row)
         QVERIFY2(lines[row].contains("more than the largest count taken"), qPrintable(lines[row]));
     QCOMPARE(lines[5], lines[1]);
@@ -188,7 +188,7 @@ void TestCliRobust::oneStatusForOneKindOfFault_data()
         unreadable.remove(at, 2);
         unreadable << number + "=1.5,x,3";
         QTest::newRow(qPrintable(QString("%1, a number that cannot be read").arg(name)))
-            << unreadable << 1 << number + ":";
+            << unreadable << 1 << number;
         QTest::newRow(qPrintable(QString("%1, an unknown option").arg(name)))
             << valid + QStringList{"--bogus", "1"} << 2 << "unknown option --bogus";
         QTest::newRow(qPrintable(QString("%1, an option without its value").arg(name)))
@@ -196,7 +196,7 @@ void TestCliRobust::oneStatusForOneKindOfFault_data()
         QTest::newRow(qPrintable(QString("%1, a setting that cannot be used").arg(name)))
             << valid + QStringList{"--digits", "many"} << 2 << "--digits: many is not a number of places";
         QTest::newRow(qPrintable(QString("%1, an option given twice").arg(name)))
-            << valid + QStringList{number, "1"} << 2 << number + " is given twice";
+            << valid + QStringList{"--digits", "2", "--digits", "3"} << 2 << "--digits is given twice";
     }
 }
 
@@ -241,7 +241,7 @@ void TestCliRobust::pairedCodesItsColumnsAsScoresDoes_data()
                {"yes", "equivocal", "neg", 1}, {"yes", "?", "pos", 1}, {"yes", ".", "pos", 1},
                {"no", "neg", "neg", 20}})
         << QStringList{"--positive", "yes", "--test-positive", "pos"} << 0
-        << "5 rows with no test result (indeterminate, equivocal, inconclusive, ? or .), the first on line 38, were "
+        << "5 rows with no test result (indeterminate, equivocal, inconclusive, ? or .), the first on line 39, were "
            "left out."
         << 34.0 / 37 << 1.0;
     // SPSS codes its results 1 and 2: refused naming them, never read as positive and other.

@@ -965,7 +965,7 @@ void TestCliRoc::cutoffTableIsWrittenWholeOrNotAtAll()
     run = cli({"scores", dir.filePath("cases.csv"), "--truth", "outcome", "--score", "s100b", "--cutoffs",
         dir.filePath("link.csv")});
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.contains("is the file of cases itself"), qPrintable(run.err));
+    QVERIFY2(run.err.contains("itself (the same file"), qPrintable(run.err));
     QCOMPARE(contents(dir.filePath("cases.csv")), contents(asah));
 
     // A folder that is not there: nothing is read or written, and standard output stays empty.
