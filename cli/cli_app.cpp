@@ -17,8 +17,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <map>
 #include <exception>
+#include <map>
 #include <memory>
 #include <new>
 #include <ostream>

@@ -14,12 +14,14 @@ const char* const fileReadingHelp =
     "NA, <NA>, #N/A, #NV and a lone - are empty cells; a totals row (Total, Sum, Summe, Gesamt, or the sums\n"
     "of the rows above) is marked in its notes and counted apart.\n\n";
 
-const char* const exitStatusHelp = "Exit status:\n"
-                                   "  0  every case or row was analysed\n"
-                                   "  1  the case, or some row of a file, has an input error (the error column says "
-                                   "which)\n"
-                                   "  2  a usage error (an unknown, conflicting or missing option), input that cannot "
-                                   "be read, or output that cannot be written";
+const char* const exitStatusHelp =
+    "Exit status:\n"
+    "  0  every case or row was analysed\n"
+    "  1  the data cannot be analysed: a number of the case that cannot be read or is out of its range, or\n"
+    "     rows of a file with input errors (the error column says which)\n"
+    "  2  the command cannot be followed: an unknown, repeated, conflicting or missing option, an option\n"
+    "     without its value, a setting that cannot be used, a name not among those offered, input that\n"
+    "     cannot be read, output that cannot be written, or an output that names an input";
 
 std::string asTyped(const std::string& message, std::string_view name)
 {

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
-#include <exception>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -308,8 +308,8 @@ void OutputFile::discard()
     temporary_.clear();
 }
 
-std::optional<std::string> outputNamesInput(const std::string& option, const std::string& output,
-    const std::vector<std::string>& inputs, bool stdinIsFile)
+std::optional<std::string> outputNamesInput(
+    const std::string& option, const std::string& output, const std::vector<std::string>& inputs, bool stdinIsFile)
 {
     if (output.empty() || output == "-")
         return std::nullopt;
@@ -318,8 +318,8 @@ std::optional<std::string> outputNamesInput(const std::string& option, const std
         return std::nullopt; // a file not there yet is no input
     for (const std::string& input : inputs) {
         struct stat read { };
-        const bool found = input == "-" ? stdinIsFile && ::fstat(STDIN_FILENO, &read) == 0
-                                        : ::stat(input.c_str(), &read) == 0;
+        const bool found =
+            input == "-" ? stdinIsFile && ::fstat(STDIN_FILENO, &read) == 0 : ::stat(input.c_str(), &read) == 0;
         // A device such as /dev/null may be both read and written.
         if (!found || read.st_dev != written.st_dev || read.st_ino != written.st_ino || !S_ISREG(read.st_mode))
             continue;

@@ -81,8 +81,8 @@ private:
 // it would replace what is still to be read. `option` names the output as
 // typed ("-o", "--cutoffs"). Nothing for "-" (standard output) or a file
 // that is none of them.
-std::optional<std::string> outputNamesInput(const std::string& option, const std::string& output,
-    const std::vector<std::string>& inputs, bool stdinIsFile);
+std::optional<std::string> outputNamesInput(
+    const std::string& option, const std::string& output, const std::vector<std::string>& inputs, bool stdinIsFile);
 
 // Installs the signal handlers that remove an unfinished temporary file.
 void removeTemporaryFilesOnInterrupt();

@@ -200,17 +200,17 @@ int PairedCommand::run(const Streams& streams)
         analysis::PairedFileSettings settings{*truth_, *testA_, *testB_, positive_,
             analysis::splitValueList(negatives_), testPositive_, analysis::splitValueList(testNegatives_), 0};
         // Negative values need their positive one, as for scores.
-        for (const auto& [negative, positive, given] :
-            {std::tuple{"--negative", "--positive", positive_.has_value()},
-                std::tuple{"--test-negative", "--test-positive", testPositive_.has_value()}}) {
+        for (const auto& [negative, positive, given] : {std::tuple{"--negative", "--positive", positive_.has_value()},
+                 std::tuple{"--test-negative", "--test-positive", testPositive_.has_value()}}) {
             const auto& list = std::string(negative) == "--negative" ? negatives_ : testNegatives_;
             if (list.empty())
                 continue;
             if (analysis::splitValueList(list).empty())
-                return usageError(streams, std::string(negative) + " needs the values it names, such as " + negative +
-                        " 0,2.");
+                return usageError(
+                    streams, std::string(negative) + " needs the values it names, such as " + negative + " 0,2.");
             if (!given)
-                return usageError(streams, std::string(negative) + " needs " + positive + ": give the value that means " +
+                return usageError(streams,
+                    std::string(negative) + " needs " + positive + ": give the value that means " +
                         (std::string(positive) == "--positive" ? "the condition" : "a positive result") + " with " +
                         positive + ", and the others with " + negative + ".");
         }
@@ -240,7 +240,7 @@ int PairedCommand::run(const Streams& streams)
     if (const auto* problem = std::get_if<analysis::PairedProblem>(&outcome)) {
         using About = analysis::PairedProblem::About;
         // Counts given as options are named as typed.
-        const char* option = !counts ? ""
+        const char* option = !counts           ? ""
             : problem->about == About::With    ? "--with: "
             : problem->about == About::Without ? "--without: "
                                                : "";

@@ -158,7 +158,7 @@ int PlanCommand::run(const Streams& streams)
     const analysis::PlanOutcome outcome = analysis::makePlan(std::get<analysis::PlanRequest>(reading));
     if (const auto* problem = std::get_if<analysis::PlanProblem>(&outcome))
         return problem->aboutOption() && !numberProblem(what, problem->message) ? usageError(streams, problem->message)
-                                                                               : inputError(streams, problem->message);
+                                                                                : inputError(streams, problem->message);
     const auto& answer = std::get<analysis::PlanAnswer>(outcome);
     streams.out << (chosen->json ? analysis::planJson(answer) : analysis::planReport(answer, *digits));
     return exitSuccess;

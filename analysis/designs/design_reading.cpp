@@ -1,6 +1,7 @@
 #include "analysis/designs/design_reading.h"
 
 #include "analysis/designs/design_catalogue.h"
+#include "analysis/numbers/choice_names.h"
 
 #include "analysis/files/header_binding.h"
 #include "analysis/numbers/entry_reading.h"
@@ -99,8 +100,7 @@ DesignFields readDesignFields(const DesignTexts& texts, NumberStyle style)
     if (isGiven(texts.model)) {
         input.model = modelFromName(*texts.model);
         if (!input.model)
-            fail(DesignField::Model,
-                "model: " + quotedForMessage(*texts.model) + " is not a model; give independent or differencing.");
+            fail(DesignField::Model, unknownChoice("model", *texts.model, {"independent", "differencing"}));
     }
     return read;
 }

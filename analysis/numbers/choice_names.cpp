@@ -15,8 +15,8 @@ std::string listedNames(const std::vector<std::string>& names)
 
 std::string unknownChoice(std::string_view what, std::string_view typed, const std::vector<std::string>& names)
 {
-    std::string message = std::string(what) + ": " + quotedForMessage(trimmedText(typed)) + " is not one of " +
-        listedNames(names);
+    std::string message =
+        std::string(what) + ": " + quotedForMessage(trimmedText(typed)) + " is not one of " + listedNames(names);
     std::vector<std::string> folded;
     folded.reserve(names.size());
     for (const std::string& name : names)

@@ -154,10 +154,9 @@ PairedTest exported(const McNemarTest& test)
 
 std::string exactPAbsent(const char* measures)
 {
-    return std::string("McNemar's test of the ") + measures + " has more than " +
-        numberInMessage(largestExactDiscordant) +
-        " discordant pairs, too many for the exact binomial p to keep its digits; its exact p and mid-p are absent, "
-        "and the χ² p stands for them.";
+    return std::string("McNemar's test of the ") + measures +
+        " has more than 10^10 discordant pairs, too many for the exact binomial p to keep its digits; its exact p "
+        "and mid-p are absent, and the χ² p stands for them.";
 }
 
 void addRatio(
@@ -219,7 +218,7 @@ PairedOutcome analysed(const PairedStudy& study, const PairedOptions& options)
             return PairedProblem{*problem, about};
     if (study.with.total() + study.without.total() > largestPairedCount)
         return PairedProblem{"There are " + numberInMessage(study.with.total() + study.without.total()) +
-                " people in all, more than the largest count taken, " + largestPairedCountText + "."};
+            " people in all, more than the largest count taken, " + largestPairedCountText + "."};
     if (!(options.confidence > 0 && options.confidence < 1))
         return PairedProblem{"The confidence level must be between 0 and 1, such as 0.95."};
     if (options.baseRate && !(*options.baseRate >= 0 && *options.baseRate <= 1))

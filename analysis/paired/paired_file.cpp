@@ -14,8 +14,7 @@ namespace varnelle::analysis {
 bool isNoResult(std::string_view text)
 {
     const std::string value = lowerCase(trimmedText(text));
-    return value == "indeterminate" || value == "equivocal" || value == "inconclusive" || value == "?" ||
-        value == ".";
+    return value == "indeterminate" || value == "equivocal" || value == "inconclusive" || value == "?" || value == ".";
 }
 
 std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, const PairedFileSettings& settings)
@@ -85,7 +84,8 @@ std::variant<PairedFile, PairedFileProblem> readPairedFile(std::istream& in, con
     const NumberStyle style{DecimalMark::Point, false}; // truth codes are whole numbers or words
     // The truth and each test's results, coded as a scores file's truth is.
     TruthColumn truths({settings.positive, settings.negatives}, style);
-    std::array<TruthColumn, 2> results{TruthColumn({settings.testPositive, settings.testNegatives}, style, resultWords()),
+    std::array<TruthColumn, 2> results{
+        TruthColumn({settings.testPositive, settings.testNegatives}, style, resultWords()),
         TruthColumn({settings.testPositive, settings.testNegatives}, style, resultWords())};
     for (const TruthColumn* column : {&truths, &results[0]})
         if (auto problem = column->codingProblem())

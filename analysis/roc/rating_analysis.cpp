@@ -39,8 +39,8 @@ std::optional<RocProblem> checkTable(const RatingTable& table)
             " categories and the noise row " + std::to_string(table.noise.size()) +
             "; give both rows the same categories."};
     if (table.signal.size() > largestCategories)
-        return RocProblem{"A rating table takes up to " + groupedNumber(largestCategories) + " categories; this one has " +
-            groupedNumber(table.signal.size()) +
+        return RocProblem{"A rating table takes up to " + groupedNumber(largestCategories) +
+            " categories; this one has " + groupedNumber(table.signal.size()) +
             ". Ratings on a finer scale are scores: analyse each case's rating against its truth as scores."};
     if (table.signal.size() < 2)
         return RocProblem{

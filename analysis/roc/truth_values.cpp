@@ -284,8 +284,8 @@ std::optional<std::string> TruthColumn::leftOutNote() const
             listedRows += values_[i].rows;
         }
     }
-    return rowsText(leftOut_) + " whose " + words_.cell + " is neither the " + words_.positiveOption +
-        " value nor a " + words_.negativeOption + " one " + (leftOut_ == 1 ? "was" : "were") +
+    return rowsText(leftOut_) + " whose " + words_.cell + " is neither the " + words_.positiveOption + " value nor a " +
+        words_.negativeOption + " one " + (leftOut_ == 1 ? "was" : "were") +
         " left out: " + listOf(left, leftOut_ - listedRows) + ".";
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/two_by_two/case_reading.h"
 
 #include "analysis/files/header_binding.h"
+#include "analysis/numbers/choice_names.h"
 #include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
 
@@ -123,14 +124,14 @@ std::variant<Options, InputProblem> readOptions(const OptionTexts& texts, Number
     Options options;
     const auto correction = correctionFromName(texts.correction);
     if (!correction)
-        return InputProblem{Field::Correction,
-            "correction: " + quotedForMessage(texts.correction) + " is not one of none, loglinear and half."};
+        return InputProblem{
+            Field::Correction, unknownChoice("correction", texts.correction, {"none", "loglinear", "half"})};
     options.correction = *correction;
 
     const auto interval = intervalMethodFromName(texts.interval);
     if (!interval)
-        return InputProblem{Field::IntervalMethod,
-            "interval method: " + quotedForMessage(texts.interval) + " is not one of wilson and exact."};
+        return InputProblem{
+            Field::IntervalMethod, unknownChoice("interval method", texts.interval, {"wilson", "exact"})};
     options.interval = *interval;
 
     const Number confidence = readNumber(texts.confidence, Field::Confidence, true, style, EntryKind::Proportion);

@@ -640,7 +640,7 @@ void TestDesigns::inputProblems_data()
     QTest::newRow("no model") << sd(nullptr, "30", "10", "10", "30") << ok << none << DesignField::Model
                               << "model: missing; same–different needs a model, independent or differencing.";
     QTest::newRow("unknown model") << sd("likelihood", "30", "10", "10", "30") << ok << none << DesignField::Model
-                                   << "model: \"likelihood\" is not a model; give independent or differencing.";
+                                   << "model: \"likelihood\" is not one of independent and differencing.";
     DesignTexts hitsForTriangle = fc("triangle", "30", "40");
     hitsForTriangle.hits = "12";
     QTest::newRow("hits for the triangle")

@@ -74,6 +74,8 @@ private slots:
     void everyMeasureMatchesTheReference();
     void newcombesPublishedExample();
     void mcnemarMatchesR();
+    void mcnemarKeepsItsDigitsOrSaysSo_data();
+    void mcnemarKeepsItsDigitsOrSaysSo();
     void zeroCellsAndAgreement_data();
     void zeroCellsAndAgreement();
     void countsThatCannotBeAnalysed_data();
@@ -179,8 +181,39 @@ void TestPaired::mcnemarMatchesR()
         const auto near = [](double got, double want) { return std::abs(got - want) <= 1e-13 * std::max(1.0, want); };
         QVERIFY2(near(test.chiSquare, r["chi_square"].toDouble()), qPrintable(QString::number(test.chiSquare)));
         QVERIFY2(near(test.p, r["p"].toDouble()), qPrintable(QString::number(test.p)));
-        QVERIFY2(test.exactP && near(*test.exactP, r["exact_p"].toDouble()), qPrintable(QString::number(test.exactP.value_or(-1))));
+        QVERIFY2(test.exactP && near(*test.exactP, r["exact_p"].toDouble()),
+            qPrintable(QString::number(test.exactP.value_or(-1))));
     }
+}
+
+void TestPaired::mcnemarKeepsItsDigitsOrSaysSo_data()
+{
+    QTest::addColumn<double>("firstOnly");
+    QTest::addColumn<double>("secondOnly");
+    QTest::addColumn<double>("exactP"); // -1: absent
+    // With b = c + 1 the two tails are equal, each P(X ≤ c) = ½ exactly for
+    // Bin(2c + 1, ½), so the exact p is 1; Boost's incomplete beta gives
+    // 0.99999997 at 10¹² pairs and 0.99987 at 4.5 × 10¹⁵, so past 10¹⁰ the
+    // exact p is absent rather than wrong.
+    QTest::newRow("5e9 against 5e9 - 1") << 5e9 << 5e9 - 1 << 1.0;
+    QTest::newRow("1e12 + 1 against 1e12") << 1e12 + 1 << 1e12 << -1.0;
+    QTest::newRow("near 2^52 each") << 4503599627370496.0 << 4503599627370495.0 << -1.0;
+}
+
+void TestPaired::mcnemarKeepsItsDigitsOrSaysSo()
+{
+    QFETCH(double, firstOnly);
+    QFETCH(double, secondOnly);
+    QFETCH(double, exactP);
+    const McNemarTest test = mcnemarTest(firstOnly, secondOnly);
+    QCOMPARE(test.exactP.has_value(), exactP >= 0);
+    QCOMPARE(test.midP.has_value(), exactP >= 0);
+    if (test.exactP)
+        QCOMPARE(*test.exactP, exactP);
+    // The χ² test is always there: (b − c)² / (b + c).
+    QCOMPARE(test.chiSquare, 1 / (firstOnly + secondOnly));
+    const PairedAnalysis result = analysed({{1, firstOnly, secondOnly, 1}, {1, 2, 3, 4}});
+    QCOMPARE(joined(result.notes).contains("more than 10^10 discordant pairs"), exactP < 0);
 }
 
 void TestPaired::zeroCellsAndAgreement_data()
@@ -312,8 +345,8 @@ void TestPaired::fileOfPeople()
     QFETCH(QList<double>, counts);
     QFETCH(QString, note);
     std::istringstream in(file.toStdString());
-    PairedFileSettings settings{
-        "truth", "a", QTest::currentDataTag() == QString("a column twice") ? "A" : "b", std::nullopt, {}, std::nullopt, {}, 0};
+    PairedFileSettings settings{"truth", "a", QTest::currentDataTag() == QString("a column twice") ? "A" : "b",
+        std::nullopt, {}, std::nullopt, {}, 0};
     if (file.startsWith("Disease"))
         settings = {"disease", "ct", "mri", std::nullopt, {}, std::nullopt, {}, 0};
     if (!positive.isEmpty())

@@ -97,7 +97,8 @@ void TestCliRobust::outputNeverReplacesAnInput()
     if (how == "a symbolic link")
         QVERIFY(QFile::link(in, output = dir.filePath("link.csv")));
     if (how == "a hard link")
-        QCOMPARE(::link(in.toLocal8Bit().constData(), (output = dir.filePath("hard.csv")).toLocal8Bit().constData()), 0);
+        QCOMPARE(
+            ::link(in.toLocal8Bit().constData(), (output = dir.filePath("hard.csv")).toLocal8Bit().constData()), 0);
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::System);
     const bool fromStdin = how == "standard input";
     const QString line = quotedPath(cliPath()) + " " +
@@ -120,8 +121,8 @@ void TestCliRobust::hostileCountsAreRefusedInWords_data()
                                          "than the largest count taken, 2^53 (9,007,199,254,740,992).";
     QTest::newRow("a count of 1e308") << QStringList{"--with", "1,2,3,4", "--without", "1e308,1,1,1"}
                                       << "--without: The count of both among those without";
-    QTest::newRow("discordant pairs of 1e30") << QStringList{"--with", "1,1e30,1e30,4", "--without", "1,2,3,4"}
-                                              << "--with: The count of A only";
+    QTest::newRow("discordant pairs of 1e30")
+        << QStringList{"--with", "1,1e30,1e30,4", "--without", "1,2,3,4"} << "--with: The count of A only";
     QTest::newRow("counts of 1e22") << QStringList{"--with", "1e22,2e21,1e21,5e22", "--without", "1,1,1,1"}
                                     << "more than the largest count taken, 2^53";
     QTest::newRow("people past 2^53 in all")
@@ -187,8 +188,7 @@ void TestCliRobust::oneStatusForOneKindOfFault_data()
         const qsizetype at = unreadable.indexOf(number);
         unreadable.remove(at, 2);
         unreadable << number + "=1.5,x,3";
-        QTest::newRow(qPrintable(QString("%1, a number that cannot be read").arg(name)))
-            << unreadable << 1 << number;
+        QTest::newRow(qPrintable(QString("%1, a number that cannot be read").arg(name))) << unreadable << 1 << number;
         QTest::newRow(qPrintable(QString("%1, an unknown option").arg(name)))
             << valid + QStringList{"--bogus", "1"} << 2 << "unknown option --bogus";
         QTest::newRow(qPrintable(QString("%1, an option without its value").arg(name)))
