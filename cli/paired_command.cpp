@@ -12,7 +12,6 @@
 #include <CLI/CLI.hpp>
 
 #include <ostream>
-#include <tuple>
 
 namespace varnelle::cli {
 
@@ -200,20 +199,23 @@ int PairedCommand::run(const Streams& streams)
         analysis::PairedFileSettings settings{*truth_, *testA_, *testB_, positive_,
             analysis::splitValueList(negatives_), testPositive_, analysis::splitValueList(testNegatives_), 0};
         // Negative values need their positive one, as for scores.
-        for (const auto& [negative, positive, given] : {std::tuple{"--negative", "--positive", positive_.has_value()},
-                 std::tuple{"--test-negative", "--test-positive", testPositive_.has_value()}}) {
-            const auto& list = std::string(negative) == "--negative" ? negatives_ : testNegatives_;
-            if (list.empty())
-                continue;
-            if (analysis::splitValueList(list).empty())
-                return usageError(
-                    streams, std::string(negative) + " needs the values it names, such as " + negative + " 0,2.");
-            if (!given)
-                return usageError(streams,
-                    std::string(negative) + " needs " + positive + ": give the value that means " +
-                        (std::string(positive) == "--positive" ? "the condition" : "a positive result") + " with " +
-                        positive + ", and the others with " + negative + ".");
-        }
+        const auto unpaired = [&](const std::vector<std::string>& given, bool positiveGiven,
+                                  const analysis::CodingWords& words) -> std::optional<std::string> {
+            const std::string negative = words.negativeOption;
+            const std::string positive = words.positiveOption;
+            if (given.empty())
+                return std::nullopt;
+            if (analysis::splitValueList(given).empty())
+                return negative + " needs the values it names, such as " + negative + " 0,2.";
+            if (!positiveGiven)
+                return negative + " needs " + positive + ": give the value that means " + words.positive + " with " +
+                    positive + ", and those that mean " + words.negative + " with " + negative + ".";
+            return std::nullopt;
+        };
+        for (const auto& problem : {unpaired(negatives_, positive_.has_value(), analysis::CodingWords{}),
+                 unpaired(testNegatives_, testPositive_.has_value(), analysis::resultWords())})
+            if (problem)
+                return usageError(streams, *problem);
         if (!delimiter_.empty()) {
             const auto separator = BatchFileOptions::separatorNamed(delimiter_);
             if (const auto* problem = std::get_if<std::string>(&separator))

@@ -197,7 +197,7 @@ void TestPaired::mcnemarKeepsItsDigitsOrSaysSo_data()
     // exact p is absent rather than wrong.
     QTest::newRow("5e9 against 5e9 - 1") << 5e9 << 5e9 - 1 << 1.0;
     QTest::newRow("1e12 + 1 against 1e12") << 1e12 + 1 << 1e12 << -1.0;
-    QTest::newRow("near 2^52 each") << 4503599627370496.0 << 4503599627370495.0 << -1.0;
+    QTest::newRow("4e15 each") << 4e15 + 1 << 4e15 << -1.0;
 }
 
 void TestPaired::mcnemarKeepsItsDigitsOrSaysSo()

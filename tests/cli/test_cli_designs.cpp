@@ -122,8 +122,9 @@ void TestCliDesigns::exitStatuses_data()
     QTest::newRow("batch options before batch")
         << QStringList{"design", "--correction", "loglinear", "batch", "-"} << 2 << "give its options after batch";
     QTest::newRow("compare without estimates") << QStringList{"compare"} << 2 << "compare needs a file";
+    // Values that do not pair up are the data's fault, as --with of three counts is: exit 1.
     QTest::newRow("compare lists of two lengths") << QStringList{"compare", "--d-prime", "1,2,3", "--se", "0.1,0.2"}
-                                                  << 2 << "--d-prime gives 3 values and --se 2";
+                                                  << 1 << "--d-prime gives 3 values and --se 2";
     QTest::newRow("compare one estimate")
         << QStringList{"compare", "--d-prime", "1", "--se", "0.1"} << 1 << "comparing needs two or more";
     QTest::newRow("compare, a label given twice")

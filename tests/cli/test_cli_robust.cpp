@@ -233,6 +233,11 @@ void TestCliRobust::pairedCodesItsColumnsAsScoresDoes_data()
         << "28 rows whose truth is neither the --positive value nor a --negative one were left out" << 0.75 << 0.8;
     QTest::newRow("a truth of 9 without --positive")
         << rows(28) << QStringList{} << 2 << "give --positive with the value that means the condition" << -1.0 << -1.0;
+    QTest::newRow("--negative without --positive")
+        << rows(0) << QStringList{"--negative", "0"} << 2
+        << "--negative needs --positive: give the value that means the condition with --positive, and those that "
+           "mean its absence with --negative."
+        << -1.0 << -1.0;
     QTest::newRow("--positive empty") << rows(0) << QStringList{"--positive", ""} << 2
                                       << "--positive is empty; give the value that means the condition" << -1.0 << -1.0;
     // Results that are none are left out, never negative.
