@@ -5,6 +5,7 @@
 
 #include "cli/cli_app.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
@@ -54,6 +55,19 @@ inline Run shell(const QString& command, const QString& workingDirectory = {})
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
         QString::fromUtf8(process.readAllStandardError())};
+}
+
+// A file's bytes, empty if it cannot be read.
+inline QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 inline QString quotedPath(const QString& path)

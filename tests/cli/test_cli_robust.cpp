@@ -16,18 +16,6 @@ using namespace cli_test;
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A file of people: truth, then test A's and test B's results, one row for
 // each (truth, a, b, rows) given.
 QByteArray people(const QList<std::tuple<QByteArray, QByteArray, QByteArray, int>>& groups)

@@ -13,7 +13,9 @@
 #include <cmath>
 
 using cli_test::cli;
+using cli_test::contents;
 using cli_test::Run;
+using cli_test::writeFile;
 
 namespace {
 
@@ -22,18 +24,6 @@ const QStringList hanleyMcNeilArguments{"ratings", "--signal", "3,2,2,11,33", "-
 QString testData(const QString& name)
 {
     return qEnvironmentVariable("VARNELLE_TEST_DATA") + "/" + name;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
 // The keys of a JSON object, sorted.
