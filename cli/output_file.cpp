@@ -323,10 +323,13 @@ std::optional<std::string> outputNamesInput(
         // A device such as /dev/null may be both read and written.
         if (!found || read.st_dev != written.st_dev || read.st_ino != written.st_ino || !S_ISREG(read.st_mode))
             continue;
-        const std::string which = input == "-" ? "standard input, the file being read," : "the input " + input;
-        return option + " " + output + " is " + which +
-            " itself (the same file, perhaps through a link); writing it would replace the data before they are "
-            "read. Give the output a file of its own.";
+        std::string message = option;
+        message += ' ';
+        message += output;
+        message += input == "-" ? " is standard input, the file being read," : " is the input " + input;
+        message += " itself (the same file, perhaps through a link); writing it would replace the data before they "
+                   "are read. Give the output a file of its own.";
+        return message;
     }
     return std::nullopt;
 }

@@ -258,10 +258,13 @@ std::optional<std::string> TruthColumn::problem(const std::string& column) const
     };
     if (!held(positive))
         return notHeld(positiveOption, positive);
+    const auto bothWays = [&](const std::string& negative) {
+        return positiveOption + " " + positive + " and " + negativeOption + " " + negative +
+            " name the same value; a value means " + w.positive + " or " + w.negative + ", not both.";
+    };
     for (const std::string& negative : coding_.negatives) {
         if (readTruth(negative, positive, style_) == true)
-            return positiveOption + " " + positive + " and " + negativeOption + " " + negative +
-                " name the same value; a value means " + w.positive + " or " + w.negative + ", not both.";
+            return bothWays(negative);
         if (!held(negative))
             return notHeld(negativeOption, negative);
     }
