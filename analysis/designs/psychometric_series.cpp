@@ -15,6 +15,15 @@ namespace {
 constexpr double shortestTop = 5; // the d′ axis runs at least this far, where most curves are near 1
 constexpr double longestTop = 128; // past this every design's 1 − Pc is below the smallest double
 
+// Each colour's name, as the page's palette knows it, and its value, in the
+// order of CurveColour.
+struct NamedColour {
+    std::string_view name;
+    std::uint32_t rgb;
+};
+constexpr NamedColour curveColours[curveColourCount] = {{"blue", 0x0072B2}, {"purple", 0xCC79A7}, {"green", 0x009E73},
+    {"orange", 0xE69F00}, {"skyBlue", 0x56B4E9}, {"grey", 0x999999}, {"wine", 0x882255}};
+
 // The dash patterns named by their shapes: solid, dashed, dotted, dash-dot
 // and dash-dot-dot. Those after them are made (see curveLook()).
 const std::vector<double> namedDashes[] = {{}, {4, 2}, {1, 2}, {4, 2, 1, 2}, {4, 2, 1, 2, 1, 2}};
@@ -23,7 +32,8 @@ const std::vector<double> namedDashes[] = {{}, {4, 2}, {1, 2}, {4, 2, 1, 2}, {4,
 // three patterns: each differs from every other and from the named ones.
 std::vector<double> madeDashes(std::size_t number)
 {
-    std::vector<double> dashes{7 + 3 * static_cast<double>(number / 3), 2};
+    const std::size_t longer = number / 3; // whole threes of patterns before this one
+    std::vector<double> dashes{7 + 3 * static_cast<double>(longer), 2};
     for (std::size_t dot = 0; dot <= number % 3; ++dot)
         dashes.insert(dashes.end(), {1, 2});
     return dashes;
@@ -47,44 +57,12 @@ double proportionCorrect(Design design, std::optional<SameDifferentModel> model,
 
 std::string_view curveColourName(CurveColour colour)
 {
-    switch (colour) {
-    case CurveColour::Blue:
-        return "blue";
-    case CurveColour::Purple:
-        return "purple";
-    case CurveColour::Green:
-        return "green";
-    case CurveColour::Orange:
-        return "orange";
-    case CurveColour::SkyBlue:
-        return "skyBlue";
-    case CurveColour::Grey:
-        return "grey";
-    case CurveColour::Wine:
-        break;
-    }
-    return "wine";
+    return curveColours[static_cast<std::size_t>(colour)].name;
 }
 
 std::uint32_t curveColourRgb(CurveColour colour)
 {
-    switch (colour) {
-    case CurveColour::Blue:
-        return 0x0072B2;
-    case CurveColour::Purple:
-        return 0xCC79A7;
-    case CurveColour::Green:
-        return 0x009E73;
-    case CurveColour::Orange:
-        return 0xE69F00;
-    case CurveColour::SkyBlue:
-        return 0x56B4E9;
-    case CurveColour::Grey:
-        return 0x999999;
-    case CurveColour::Wine:
-        break;
-    }
-    return 0x882255;
+    return curveColours[static_cast<std::size_t>(colour)].rgb;
 }
 
 CurveLook curveLook(std::size_t place)
