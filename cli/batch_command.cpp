@@ -4,7 +4,9 @@
 #include "analysis/numbers/choice_names.h"
 #include "analysis/numbers/entry_reading.h"
 #include "analysis/numbers/number_reading.h"
+#include "analysis/two_by_two/result_exports.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
+#include "cli/help_lists.h"
 #include "cli/input_file.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
@@ -171,8 +173,8 @@ BatchCommand::BatchCommand(CLI::App& parent)
                  "false_alarms, correct_rejections (or tp, fn, fp, tn), or hit_rate, false_alarm_rate with\n"
                  "optional signal_trials, noise_trials; and an optional base_rate (or prevalence), else\n"
                  "--base-rate. Every other column passes through. The output holds the input columns, one\n"
-                 "column for each measure and an error column, one row for each input row, in order.\n\n" +
-        std::string(fileReadingHelp) + exitStatusHelp);
+                 "column for each measure and an error column, one row for each input row, in order.\n" +
+        resultColumnsHelp(analysis::resultColumnNames()) + "\n" + fileReadingHelp + exitStatusHelp);
     file_.addTo(*app_);
     app_->add_option_function<std::string>(
             "--base-rate", [this](const std::string& value) { baseRate_ = value; },

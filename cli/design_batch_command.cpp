@@ -1,9 +1,11 @@
 #include "cli/design_batch_command.h"
 
 #include "analysis/designs/design_batch.h"
+#include "analysis/designs/design_exports.h"
 #include "analysis/designs/design_reading.h"
 #include "cli/analysis_options.h"
 #include "cli/design_command.h"
+#include "cli/help_lists.h"
 
 #include <CLI/CLI.hpp>
 
@@ -16,9 +18,8 @@ DesignBatchCommand::DesignBatchCommand(const DesignCommand& design)
     app_->footer("The header names a design column and, for forced choice, correct and trials (or\n"
                  "proportion_correct) with alternatives for mafc; for same-different, hits, misses, false_alarms,\n"
                  "correct_rejections and model. Designs may be mixed row by row. Every other column passes through.\n"
-                 "The results: correction, confidence, observed_proportion_correct, used_proportion_correct,\n"
-                 "chance, d_prime, d_prime_se, d_prime_ci_low, d_prime_ci_high, notes; and an error column.\n\n" +
-        std::string(fileReadingHelp) + exitStatusHelp);
+                 "The output holds the input columns, the result columns and an error column.\n" +
+        resultColumnsHelp(analysis::designResultColumns()) + "\n" + fileReadingHelp + exitStatusHelp);
     file_.addTo(*app_);
     addDesignAnalysisOptions(*app_, correction_, confidence_);
 }

@@ -5,6 +5,7 @@
 #include "analysis/designs/design_exports.h"
 #include "analysis/numbers/number_reading.h"
 #include "cli/analysis_options.h"
+#include "cli/help_lists.h"
 
 #include <CLI/CLI.hpp>
 
@@ -43,10 +44,6 @@ void addDesignAnalysisOptions(CLI::App& app, std::string& correction, std::strin
 
 namespace {
 
-const char* const designHelp = "The designs: 2afc, mafc (with --alternatives), triangle (oddity), duo-trio, tetrad, "
-                               "abx, and same-different (with --model independent or differencing and the four "
-                               "counts, \"different\" trials as signal).";
-
 // A design option's problem in the command line's words, and whether it is a usage error.
 int designProblem(const Streams& streams, const analysis::DesignProblem& problem)
 {
@@ -64,8 +61,8 @@ DesignCommand::DesignCommand(CLI::App& parent)
     : app_(parent.add_subcommand(
           "design", "d′ of a forced-choice or discrimination design (" + analysis::designIdList() + ")"))
 {
-    app_->footer(std::string(designHelp) +
-        "\n\nExamples:\n"
+    app_->footer(designsHelp() +
+        "\nExamples:\n"
         "  varnelle-cli design --design triangle --correct 24 --trials 60\n"
         "  varnelle-cli design --design mafc --alternatives 4 --correct 31 --trials 40 --json\n"
         "  varnelle-cli design --design same-different --model differencing --hits 40 --misses 10 "
@@ -147,7 +144,7 @@ int DesignCommand::run(const Streams& streams)
         return usageError(streams, *problem);
     const auto& digits = std::get<analysis::ReportDigits>(outputDigits);
     if (!texts_.design)
-        return usageError(streams, std::string("design needs --design. ") + designHelp);
+        return usageError(streams, "design needs --design. The designs: " + analysis::designIdList() + ".");
     if (dPrime_)
         return runPlanning(streams, digits);
 

@@ -2,6 +2,8 @@
 
 #include "analysis/files/header_binding.h"
 #include "analysis/paired/paired_batch.h"
+#include "analysis/paired/paired_exports.h"
+#include "cli/help_lists.h"
 #include "cli/paired_command.h"
 
 #include <CLI/CLI.hpp>
@@ -16,9 +18,8 @@ PairedBatchCommand::PairedBatchCommand(const PairedCommand& paired)
                  "with_neither (those with the condition) and without_both, without_a_only, without_b_only,\n"
                  "without_neither (those without), and an optional base_rate (or prevalence), else --base-rate,\n"
                  "else each row's own. Every other column passes through. The output holds the input columns,\n"
-                 "the results (used_base_rate, the JSON's numbers, each interval as _low and _high, each McNemar\n"
-                 "test as _chi_square, _p, _exact_p, _mid_p, and notes) and an error column.\n\n" +
-        std::string(exitStatusHelp));
+                 "the result columns and an error column.\n" +
+        resultColumnsHelp(analysis::pairedResultColumns()) + "\n" + exitStatusHelp);
     file_.addTo(*app_);
     options_.addTo(*app_, {false, true});
     app_->add_option_function<std::string>(

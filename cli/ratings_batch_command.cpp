@@ -2,6 +2,8 @@
 
 #include "analysis/files/header_binding.h"
 #include "analysis/roc/rating_batch.h"
+#include "analysis/roc/rating_exports.h"
+#include "cli/help_lists.h"
 #include "cli/ratings_command.h"
 
 #include <CLI/CLI.hpp>
@@ -14,10 +16,8 @@ RatingsBatchCommand::RatingsBatchCommand(const RatingsCommand& ratings)
 {
     app_->footer("The header names the counts signal_1 ... signal_K and noise_1 ... noise_K, lowest rating\n"
                  "first, for one K from 2 to 1,000; every other column passes through. The output holds the\n"
-                 "input columns, the results (categories, auc, auc_se, auc_ci_low, auc_ci_high, the\n"
-                 "unequal-variance fit's uv_ columns, the equal-variance fit's ev_ columns, ev_vs_uv_g2,\n"
-                 "ev_vs_uv_df, ev_vs_uv_p and notes) and an error column, one row for each input row, in order.\n\n" +
-        std::string(fileReadingHelp) + exitStatusHelp);
+                 "input columns, the result columns and an error column, one row for each input row, in order.\n" +
+        resultColumnsHelp(analysis::ratingResultColumns()) + "\n" + fileReadingHelp + exitStatusHelp);
     file_.addTo(*app_);
     options_.addTo(*app_, {false, false});
 }

@@ -51,8 +51,10 @@ struct Axis {
 struct Layer {
     std::string name;
     std::string kind; // "line", "band" (between points and base), "points", "icons"
-    std::string colour; // "blue", "orange", "vermillion", "skyBlue", "green", "grey"
-    std::string look; // "solid", "dash", "dot", "dashDot"; "hatch" for a band; the marker of points or icons
+    std::string colour; // "blue", "orange", "vermillion", "skyBlue", "green", "grey", "purple", "wine"
+    // A line's "solid", "dash", "dot", "dashDot", or its dashes and gaps in
+    // widths of the line ("4 2 1 2"); "hatch" for a band; the marker of points or icons.
+    std::string look;
     analysis::PointSeries points;
     analysis::PointSeries base;
 };

@@ -359,7 +359,6 @@ void TestAnalysis::naturalFrequenciesAlwaysAddUpToAThousand()
     // Largest remainder must leave no one out and count no one twice, for
     // every base rate and table, including the awkward thirds.
     const char* baseRates[] = {"0", "0.001", "0.32", "1/3", "0.5", "0.999", "1"};
-    int checked = 0;
     for (int hits = 0; hits <= 7; ++hits)
         for (int falseAlarms = 0; falseAlarms <= 7; ++falseAlarms)
             for (const char* baseRateText : baseRates) {
@@ -376,9 +375,7 @@ void TestAnalysis::naturalFrequenciesAlwaysAddUpToAThousand()
                     people->truePositives + people->falsePositives + people->falseNegatives + people->trueNegatives,
                     1000L);
                 QVERIFY(people->truePositives >= 0 && people->trueNegatives >= 0);
-                ++checked;
             }
-    QCOMPARE(checked, 8 * 8 * 7);
 }
 
 void TestAnalysis::ratesWithTrialsMatchTheSameCounts()

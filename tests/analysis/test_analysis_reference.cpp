@@ -112,14 +112,18 @@ void TestAnalysisReference::everyFieldMatches()
         if (!(error <= relativeTolerance * std::abs(expected) || error <= absoluteTolerance))
             wrong << QStringLiteral("%1: %2, expected %3").arg(key).arg(got, 0, 'g', 17).arg(want.toString());
     };
-    int checked = 0;
+    // Every number the result holds has its reference, and every reference its number.
+    QStringList unmatched = expect.keys();
     visitResultFields(*result, [&](std::string_view name, const auto& value) {
         using T = std::remove_cv_t<std::remove_reference_t<decltype(value)>>;
         const QString key = QString::fromUtf8(name.data(), static_cast<int>(name.size()));
         if constexpr (std::is_same_v<T, std::string_view> || std::is_same_v<T, std::vector<std::string>>) {
             return; // the correction's name and the notes are checked elsewhere
         } else {
-            ++checked;
+            if (!unmatched.removeOne(key)) {
+                wrong << QStringLiteral("%1: no reference value").arg(key);
+                return;
+            }
             const QJsonValue want = expect[key];
             if (!value || want.isNull()) {
                 if (value.has_value() != !want.isNull())
@@ -148,7 +152,8 @@ void TestAnalysisReference::everyFieldMatches()
             }
         }
     });
-    QCOMPARE(checked, 38);
+    for (const QString& key : unmatched)
+        wrong << QStringLiteral("%1: a reference value the result does not hold").arg(key);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
     qInfo("largest relative difference so far: %.3g", worst_);
 }

@@ -14,6 +14,7 @@
 #include "analysis/roc/rating_exports.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_exports.h"
+#include "analysis/two_by_two/result_fields.h"
 #include "analysis/two_by_two/two_by_two_batch.h"
 #include "tests/analysis/case_texts.h"
 
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <sstream>
+#include <type_traits>
 
 using namespace varnelle::analysis;
 
@@ -229,17 +231,24 @@ void TestBatch::outputColumnsMatchTheJsonKeys()
 {
     const Output output = runOn("hits,misses,false_alarms,correct_rejections\n9,2,1,7\n", {}, "0.32");
     const QStringList results = output.header.mid(4);
-    const QStringList expected{"correction", "confidence", "interval", "raw_hit_rate", "raw_false_alarm_rate",
-        "used_hit_rate", "used_false_alarm_rate", "d_prime", "d_prime_se", "d_prime_ci_low", "d_prime_ci_high", "c",
-        "c_se", "c_ci_low", "c_ci_high", "beta", "ln_beta", "a_prime", "b_double_prime", "auc_from_d_prime",
-        "auc_from_d_prime_ci_low", "auc_from_d_prime_ci_high", "sensitivity", "specificity", "sensitivity_ci_low",
-        "sensitivity_ci_high", "specificity_ci_low", "specificity_ci_high", "youden_j", "youden_j_ci_low",
-        "youden_j_ci_high", "accuracy", "accuracy_ci_low", "accuracy_ci_high", "lr_positive", "lr_negative",
-        "lr_positive_ci_low", "lr_positive_ci_high", "lr_negative_ci_low", "lr_negative_ci_high",
-        "diagnostic_odds_ratio", "diagnostic_odds_ratio_ci_low", "diagnostic_odds_ratio_ci_high", "used_base_rate",
-        "accuracy_at_base_rate", "ppv", "npv", "ppv_ci_low", "ppv_ci_high", "npv_ci_low", "npv_ci_high",
-        "per_1000_true_positives", "per_1000_false_positives", "per_1000_false_negatives", "per_1000_true_negatives",
-        "notes", "error"};
+    // Each key of the JSON object: an interval as _low and _high, the outcomes
+    // for 1,000 people as four per_1000_ columns, and the rates and base rate
+    // the measures used as used_, so that none has the name of an input.
+    QStringList expected;
+    const auto outcome = analyse(CaseInput{Counts{9, 2, 1, 7}, 0.32}, Options{});
+    visitResultFields(std::get<AnalysisResult>(outcome), [&](std::string_view name, const auto& value) {
+        using T = std::remove_cv_t<std::remove_reference_t<decltype(value)>>;
+        const QString key = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        if constexpr (std::is_same_v<T, std::optional<Interval>>) {
+            expected << key + "_low" << key + "_high";
+        } else if constexpr (std::is_same_v<T, std::optional<NaturalFrequencies>>) {
+            for (const std::string_view part : naturalFrequencyKeys)
+                expected << key + "_" + QString::fromUtf8(part.data(), qsizetype(part.size()));
+        } else {
+            expected << (QStringList{"hit_rate", "false_alarm_rate", "base_rate"}.contains(key) ? "used_" + key : key);
+        }
+    });
+    expected << "error";
     QCOMPARE(results, expected);
     QCOMPARE(output.at(0, "per_1000_true_positives"), QString("262"));
     QCOMPARE(output.at(0, "used_base_rate"), QString("0.32"));

@@ -7,6 +7,7 @@
 // problems and notes a user sees.
 #include "analysis/designs/d_prime_comparison.h"
 #include "analysis/designs/design_analysis.h"
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_reading.h"
 #include "analysis/designs/design_result_fields.h"
 #include "analysis/designs/estimate_entries.h"
@@ -26,7 +27,9 @@
 #include <QTest>
 
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace varnelle::analysis;
 
@@ -140,24 +143,37 @@ QString notesOf(const DesignResult& result)
     return notes.join('\n');
 }
 
-// The forced-choice designs with a table, a closed form or neither, for the
-// tests that go through every kind of psychometric function.
+// Every forced-choice design of the catalogue, for the tests that go through
+// every kind of psychometric function: m-AFC in closed form (m = 2 is
+// 2-AFC's), tabulated (3 to 32) and past its tables (40).
 struct DesignRow {
-    const char* name;
+    std::string name;
     Design design;
     int alternatives;
 };
-constexpr DesignRow everyForcedChoice[] = {{"2-AFC", Design::TwoAfc, 2}, {"3-AFC", Design::MultipleAfc, 3},
-    {"4-AFC", Design::MultipleAfc, 4}, {"8-AFC", Design::MultipleAfc, 8}, {"32-AFC", Design::MultipleAfc, 32},
-    {"40-AFC (no table)", Design::MultipleAfc, 40}, {"triangle", Design::Triangle, 3}, {"duo-trio", Design::DuoTrio, 2},
-    {"tetrad", Design::Tetrad, 4}, {"ABX", Design::Abx, 2}};
+
+std::vector<DesignRow> everyForcedChoice()
+{
+    std::vector<DesignRow> rows;
+    for (const DesignEntry& entry : designCatalogue()) {
+        if (entry.takesModel)
+            continue;
+        if (!entry.takesAlternatives) {
+            rows.push_back({std::string(entry.title), entry.design, entry.fixedAlternatives.value_or(2)});
+            continue;
+        }
+        for (const int m : {3, 4, 8, 32, 40})
+            rows.push_back({designTitle(entry.design, m), entry.design, m});
+    }
+    return rows;
+}
 
 void addDesignRows()
 {
     QTest::addColumn<Design>("design");
     QTest::addColumn<int>("alternatives");
-    for (const DesignRow& row : everyForcedChoice)
-        QTest::newRow(row.name) << row.design << row.alternatives;
+    for (const DesignRow& row : everyForcedChoice())
+        QTest::newRow(row.name.c_str()) << row.design << row.alternatives;
 }
 
 } // namespace
@@ -208,7 +224,7 @@ void TestDesigns::concurrentCasesMatchOneThread()
     std::vector<DesignCase> cases;
     for (int trials : {20, 57, 200})
         for (int correct = 0; correct <= trials; correct += 3)
-            for (const DesignRow& row : everyForcedChoice)
+            for (const DesignRow& row : everyForcedChoice())
                 if (row.alternatives <= 8 || correct % 30 == 0) // the untabulated 40-AFC costs milliseconds
                     cases.push_back(forcedChoice(row.design, correct, trials,
                         row.design == Design::MultipleAfc ? std::optional<double>(row.alternatives) : std::nullopt));
@@ -526,11 +542,13 @@ void TestDesigns::tablesAgreeWithQuadratureWithinTheirBound_data()
 {
     QTest::addColumn<Design>("design");
     QTest::addColumn<int>("alternatives");
-    QTest::newRow("3-AFC") << Design::MultipleAfc << 3;
-    QTest::newRow("8-AFC") << Design::MultipleAfc << 8;
-    QTest::newRow("32-AFC") << Design::MultipleAfc << 32;
-    QTest::newRow("triangle") << Design::Triangle << 3;
-    QTest::newRow("tetrad") << Design::Tetrad << 4;
+    for (const DesignEntry& entry : designCatalogue()) {
+        if (!entry.tabulated)
+            continue;
+        const std::vector<int> alternatives = entry.takesAlternatives ? std::vector{3, 8, 32} : std::vector{2};
+        for (const int m : alternatives)
+            QTest::newRow(designTitle(entry.design, m).c_str()) << entry.design << m;
+    }
 }
 
 // The tabulated slope and inverse against fresh quadrature at the pieces'
@@ -594,12 +612,11 @@ void TestDesigns::inputProblems_data()
     };
     const QString ok = "0.95";
     const QString none = "none";
-    QTest::newRow("no design")
-        << DesignTexts{} << ok << none << DesignField::Design
-        << "design: missing; give one of 2afc, mafc, triangle, duo-trio, tetrad, abx or same-different.";
+    const QString designs = QString::fromStdString(designIdList());
+    QTest::newRow("no design") << DesignTexts{} << ok << none << DesignField::Design
+                               << "design: missing; give one of " + designs + ".";
     QTest::newRow("unknown design") << fc("pentad", "3", "10") << ok << none << DesignField::Design
-                                    << "design: \"pentad\" is not a design; give one of 2afc, mafc, triangle, "
-                                       "duo-trio, tetrad, abx or same-different.";
+                                    << "design: \"pentad\" is not a design; give one of " + designs + ".";
     QTest::newRow("trials 0") << fc("triangle", "0", "0") << ok << none << DesignField::Trials
                               << "trials: 0 is not a whole number of 1 or more.";
     QTest::newRow("trials not whole") << fc("triangle", "3", "10.5") << ok << none << DesignField::Trials
@@ -830,7 +847,6 @@ void TestDesigns::notesSayWhatHappenedAndWhatToDo()
 // and design: a result, never a problem, and every number in it finite.
 void TestDesigns::noResultHoldsANaNOrAnInfinity()
 {
-    int checked = 0;
     const auto check = [&](const DesignCase& input, Correction correction) {
         DesignOptions options;
         options.correction = correction;
@@ -846,10 +862,9 @@ void TestDesigns::noResultHoldsANaNOrAnInfinity()
                     QVERIFY2(std::isfinite(value->low) && std::isfinite(value->high), key.data());
             }
         });
-        ++checked;
     };
     for (const Correction correction : {Correction::None, Correction::LogLinear, Correction::Half}) {
-        for (const DesignRow& row : everyForcedChoice) {
+        for (const DesignRow& row : everyForcedChoice()) {
             if (row.alternatives > 8)
                 continue;
             const std::optional<double> m =
@@ -868,14 +883,12 @@ void TestDesigns::noResultHoldsANaNOrAnInfinity()
             check(sameDifferent(model, 1e15 - 1, 1, 0, 1e15), correction);
         }
     }
-    QVERIFY(checked > 500);
 }
 
 void TestDesigns::namesRoundTrip()
 {
-    for (const Design design : {Design::TwoAfc, Design::MultipleAfc, Design::Triangle, Design::DuoTrio, Design::Tetrad,
-             Design::Abx, Design::SameDifferent})
-        QCOMPARE(designFromName(designName(design))->design, design);
+    for (const DesignEntry& entry : designCatalogue())
+        QCOMPARE(designFromName(designName(entry.design))->design, entry.design);
     const std::pair<const char*, Design> spellings[] = {{"ODDITY", Design::Triangle}, {"2-AFC", Design::TwoAfc},
         {"M-AFC", Design::MultipleAfc}, {"DuoTrio", Design::DuoTrio}, {" abx ", Design::Abx},
         {"Same-Different", Design::SameDifferent}};

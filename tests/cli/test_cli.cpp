@@ -1,8 +1,12 @@
 // varnelle-cli as users run it: one case as a report or JSON, the main
 // window's report, exit statuses, and batch files written whole or not at all.
+#include "analysis/designs/design_exports.h"
 #include "analysis/files/table_writer.h"
+#include "analysis/paired/paired_exports.h"
+#include "analysis/roc/rating_exports.h"
 #include "analysis/two_by_two/analyse.h"
 #include "analysis/two_by_two/result_exports.h"
+#include "analysis/two_by_two/result_fields.h"
 #include "calculation/calculation_run.h"
 #include "cli/cli_app.h"
 #include "cli/progress_bar.h"
@@ -56,6 +60,8 @@ private slots:
     void failedWritesAreNeverASuccess();
     void aFolderOnStandardInputIsCalledOne();
     void helpReachesStandardOutput();
+    void batchHelpListsEveryResultColumn_data();
+    void batchHelpListsEveryResultColumn();
     void percentsAreReadWhereverAProportionIs();
     void exportsOfOneCaseAreTheCommandsBytes();
 };
@@ -69,20 +75,20 @@ void TestCli::jsonHasExactlyTheKeysAndRoundTrips()
     QCOMPARE(error.error, QJsonParseError::NoError);
     QVERIFY(document.isObject());
     const QJsonObject object = document.object();
-    QStringList keys = object.keys();
-    QStringList expected{"input", "correction", "confidence", "interval", "raw_hit_rate", "raw_false_alarm_rate",
-        "hit_rate", "false_alarm_rate", "d_prime", "d_prime_se", "d_prime_ci", "c", "c_se", "c_ci", "beta", "ln_beta",
-        "a_prime", "b_double_prime", "auc_from_d_prime", "auc_from_d_prime_ci", "sensitivity", "specificity",
-        "sensitivity_ci", "specificity_ci", "youden_j", "youden_j_ci", "accuracy", "accuracy_ci", "lr_positive",
-        "lr_negative", "lr_positive_ci", "lr_negative_ci", "diagnostic_odds_ratio", "diagnostic_odds_ratio_ci",
-        "base_rate", "accuracy_at_base_rate", "ppv", "npv", "ppv_ci", "npv_ci", "per_1000", "notes"};
-    keys.sort();
-    expected.sort();
-    QCOMPARE(keys, expected);
-
     using namespace varnelle::analysis;
     const auto outcome = analyse(CaseInput{Counts{9, 2, 1, 7}, 0.32}, Options{Correction::LogLinear, 0.95, {}});
     const auto& result = std::get<AnalysisResult>(outcome);
+    // The input, then every field of the result, each measure of the catalogue among them.
+    QStringList expected{"input"};
+    visitResultFields(result,
+        [&](std::string_view key, const auto&) { expected << QString::fromUtf8(key.data(), qsizetype(key.size())); });
+    for (const MeasureEntry& measure : measureCatalogue())
+        QVERIFY2(
+            expected.contains(QString::fromUtf8(measure.id.data(), qsizetype(measure.id.size()))), measure.id.data());
+    QStringList keys = object.keys();
+    keys.sort();
+    expected.sort();
+    QCOMPARE(keys, expected);
     QCOMPARE(object["correction"].toString(), QString("loglinear"));
     QCOMPARE(object["d_prime"].toDouble(), *result.dPrime); // shortest round-trip reads back exactly
     QCOMPARE(object["ppv_ci"].toArray().size(), 2);
@@ -119,9 +125,9 @@ void TestCli::reportShowsEveryMeasure()
              "LR+                    6.5455   1.0246 to 41.8124",
              "Of 1,000 people: 262 true positives, 85 false positives, 58 false negatives, 595 true negatives."})
         QVERIFY2(run.out.contains(QString::fromUtf8(line)), line);
-    for (const char* name : {"c ", "β ", "ln β", "A′", "B″", "AUC from d′", "sensitivity", "specificity", "Youden's J",
-             "accuracy ", "LR+", "LR−", "diagnostic odds ratio", "accuracy at base rate", "PPV", "NPV"})
-        QVERIFY2(run.out.contains("\n" + QString::fromUtf8(name)), name);
+    for (const varnelle::analysis::MeasureEntry& measure : varnelle::analysis::measureCatalogue())
+        QVERIFY2(run.out.contains("\n" + QString::fromUtf8(measure.name.data(), qsizetype(measure.name.size())) + "  "),
+            measure.id.data());
 }
 
 void TestCli::windowReportIsTheMainWindowsByteForByte_data()
@@ -559,6 +565,40 @@ void TestCli::helpReachesStandardOutput()
     const Run batch = shell(quotedPath(cliPath()) + " batch --help");
     QVERIFY(batch.out.contains("--columns LIST") && batch.out.contains("Exit status:"));
     QCOMPARE(shell(quotedPath(cliPath()) + " --version").out, QString("varnelle-cli 1.10\n"));
+}
+
+void TestCli::batchHelpListsEveryResultColumn_data()
+{
+    using namespace varnelle::analysis;
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QStringList>("columns");
+    const auto names = [](const std::vector<std::string>& columns) {
+        QStringList list;
+        for (const std::string& column : columns)
+            list << QString::fromStdString(column);
+        return list;
+    };
+    QTest::newRow("batch") << QStringList{"batch"} << names(resultColumnNames());
+    QTest::newRow("design batch") << QStringList{"design", "batch"} << names(designResultColumns());
+    QTest::newRow("ratings batch") << QStringList{"ratings", "batch"} << names(ratingResultColumns());
+    QTest::newRow("paired batch") << QStringList{"paired", "batch"} << names(pairedResultColumns());
+}
+
+void TestCli::batchHelpListsEveryResultColumn()
+{
+    // What --columns picks from, as the library names the columns: an
+    // interval by the name that stands for both its ends.
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, columns);
+    const Run help = cli(command + QStringList{"--help"});
+    QCOMPARE(help.status, 0);
+    QVERIFY(!columns.isEmpty());
+    for (const QString& column : columns) {
+        QString name = column;
+        name.remove(QRegularExpression("_(low|high)$"));
+        QVERIFY2(help.out.contains(QRegularExpression("\\b" + QRegularExpression::escape(name) + "\\b")),
+            qPrintable(column + " in\n" + help.out));
+    }
 }
 
 void TestCli::percentsAreReadWhereverAProportionIs()

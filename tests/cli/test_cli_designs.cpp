@@ -3,6 +3,7 @@
 // the comparison of the d′ a batch wrote.
 #include "analysis/designs/d_prime_comparison.h"
 #include "analysis/designs/design_analysis.h"
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/numbers/number_format.h"
 #include "cli/cli_app.h"
 #include "cli_run.h"
@@ -53,6 +54,7 @@ private slots:
     void countsPrintAsCounts();
     void correctionHelpSaysWhatEachMoves();
     void alternativesLimitIsInTheManual();
+    void helpManualAndReadmeNameEveryDesign();
     void compareAtAnyScaleOfStandardErrors();
 };
 
@@ -312,6 +314,40 @@ void TestCliDesigns::alternativesLimitIsInTheManual()
     const Run beyond = cli(at + QStringList{"1001"});
     QCOMPARE(beyond.status, 1);
     QVERIFY2(beyond.err.contains("1001 is more than the largest number taken"), qPrintable(beyond.err));
+}
+
+void TestCliDesigns::helpManualAndReadmeNameEveryDesign()
+{
+    // design --help gives every design of the catalogue a line: its name,
+    // its task and its source. The manual page's DESIGNS and the README's
+    // table of designs name each by the name design takes, with its source.
+    const QString help = cli({"design", "--help"}).out;
+    const QString folded = help.simplified();
+    const auto text = [](const QString& path) {
+        QFile file(qEnvironmentVariable("VARNELLE_TEST_DATA") + "/../../" + path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString manual = text("packaging/man/varnelle-cli.1").replace("\\-", "-");
+    const QString designs = manual.section(".SH DESIGNS", 1).section("\n.SH ", 0, 0);
+    QVERIFY(!designs.isEmpty());
+    const QString readme = text("README.md");
+    const QString table = readme.section("| design | name | Pc(d′) | source |", 1).section("\n\n", 0, 0);
+    QVERIFY(!table.isEmpty());
+    for (const DesignEntry& design : designCatalogue()) {
+        const QString id = QString::fromUtf8(design.id.data(), qsizetype(design.id.size()));
+        const QString task = QString::fromUtf8(design.task.data(), qsizetype(design.task.size()));
+        const QString source = QString::fromUtf8(design.source.data(), qsizetype(design.source.size()));
+        const QString author = source.section(' ', 0, 0);
+        QVERIFY2(help.contains(QRegularExpression("\n  " + QRegularExpression::escape(id) + " +\\S")), qPrintable(id));
+        QVERIFY2(folded.contains(task.simplified()), qPrintable(id));
+        QVERIFY2(folded.contains(source), qPrintable(id));
+        QVERIFY2(designs.contains(QRegularExpression(
+                     "^\\.BR? " + QRegularExpression::escape(id) + "\\b", QRegularExpression::MultilineOption)),
+            qPrintable(id + " in the manual"));
+        QVERIFY2(designs.contains(author), qPrintable(author + " in the manual"));
+        QVERIFY2(table.contains("`" + id + "`"), qPrintable(id + " in the README"));
+        QVERIFY2(table.contains(author), qPrintable(author + " in the README"));
+    }
 }
 
 void TestCliDesigns::compareAtAnyScaleOfStandardErrors()

@@ -31,14 +31,16 @@ from selenium.webdriver.support.ui import WebDriverWait
 HERE = pathlib.Path(__file__).resolve().parent
 ARGUMENTS = None
 
-# The table's names of the measures and the keys of varnelle-cli's JSON.
-MEASURE_KEYS = {
-    "d′": "d_prime", "c": "c", "β": "beta", "ln β": "ln_beta", "A′": "a_prime", "B″": "b_double_prime",
-    "AUC from d′": "auc_from_d_prime", "sensitivity": "sensitivity", "specificity": "specificity",
-    "Youden's J": "youden_j", "accuracy": "accuracy", "LR+": "lr_positive", "LR−": "lr_negative",
-    "diagnostic odds ratio": "diagnostic_odds_ratio", "accuracy at base rate": "accuracy_at_base_rate",
-    "PPV": "ppv", "NPV": "npv",
-}
+# The keys of varnelle-cli's JSON that are no measure of the table.
+NOT_MEASURES = {"input", "correction", "confidence", "interval", "raw_hit_rate", "raw_false_alarm_rate", "hit_rate",
+                "false_alarm_rate", "base_rate", "per_1000", "notes"}
+
+
+def measure_keys(data):
+    """The measures' keys in varnelle-cli's JSON, in its order, which is the
+    order of the catalogue and so of the table's rows."""
+    return [key for key in data if key not in NOT_MEASURES and not key.endswith(("_se", "_ci"))]
+
 
 # Each case: the page's entries as typed, and the same case for varnelle-cli.
 # Zero cells under every correction, both interval methods, several levels,
@@ -101,6 +103,12 @@ DESIGN_CASES = [
 ]
 DESIGN_ENTRIES = ["alternatives", "correct", "trials", "designHits", "designMisses", "designFalseAlarms",
                   "designCorrectRejections"]
+# What a design of the list without a case of its own above is given: each
+# entry it shows, and the same for varnelle-cli.
+PLAIN_DESIGN_ENTRIES = {"alternatives": ("4", "--alternatives"), "correct": ("30", "--correct"),
+                        "trials": ("40", "--trials"), "designHits": ("30", "--hits"),
+                        "designMisses": ("10", "--misses"), "designFalseAlarms": ("12", "--false-alarms"),
+                        "designCorrectRejections": ("28", "--correct-rejections")}
 
 
 def table_number(value):
@@ -266,9 +274,12 @@ class PageTest(unittest.TestCase):
         data = json.loads(expected)
 
         table = self.results_table()
-        self.assertEqual([row[0] for row in table], list(MEASURE_KEYS))
-        for name, value, interval, se in table:
-            key = MEASURE_KEYS[name]
+        keys = measure_keys(data)
+        self.assertEqual(len(table), len(keys))
+        named = dict(zip((row[0] for row in table), keys))
+        for name, key in (("d′", "d_prime"), ("Youden's J", "youden_j"), ("PPV", "ppv"), ("NPV", "npv")):
+            self.assertEqual(named.get(name), key)
+        for (name, value, interval, se), key in zip(table, keys):
             # JSON writes an infinite value as null, as it does an absent one.
             self.assertIn(value, ("—", "∞", "−∞") if data[key] is None else (table_number(data[key]),),
                           f"{name} of {entries}")
@@ -450,7 +461,7 @@ class PageTest(unittest.TestCase):
         lines = tsv.rstrip("\n").split("\n")
         self.assertEqual(lines[0], "Measure\tValue\t95 % interval\tStandard error")
         self.assertEqual(lines[1].split("\t")[0], "d′")
-        self.assertEqual(len(lines), 1 + len(MEASURE_KEYS))
+        self.assertEqual(len(lines), 1 + len(self.results_table()))
         self.element("copy-html").click()
         html = self.driver.execute_script("return window.copied['text/html'];")
         self.assertTrue(html.startswith("<table><caption>Results</caption>"))
@@ -584,9 +595,29 @@ class PageTest(unittest.TestCase):
         self.choose("correction", correction)
         self.type_into("confidence", confidence)
 
+    def plain_design_cases(self):
+        """A case for every design of the page's list that has none above."""
+        covered = {case[0] for case in DESIGN_CASES}
+        listed = self.driver.execute_script("return [...document.getElementById('design').options].map(o => o.value);")
+        cases = []
+        for design in listed:
+            if design in covered or design in ("yes-no", "compare"):
+                continue
+            self.choose("design", design)
+            entries, arguments = {}, []
+            if self.element("model").is_displayed():
+                entries["model"] = "independent"
+                arguments += ["--model", "independent"]
+            for key, (text, option) in PLAIN_DESIGN_ENTRIES.items():
+                if self.element(key).is_displayed():
+                    entries[key] = text
+                    arguments += [option, text]
+            cases.append((design, entries, "none", "0.95", arguments))
+        return cases
+
     def test_11_every_design_agrees_with_varnelle_cli(self):
         self.open_page()
-        for design, entries, correction, confidence, arguments in DESIGN_CASES:
+        for design, entries, correction, confidence, arguments in self.plain_design_cases() + DESIGN_CASES:
             with self.subTest(design=design, entries=entries):
                 self.enter_design(design, entries, correction, confidence)
                 # Only the design's own inputs and tables are on show.
@@ -613,12 +644,13 @@ class PageTest(unittest.TestCase):
                 saved = self.download("export-json", "varnelle-results.json")
                 if saved != expected:
                     self.assertTrue(close(json.loads(saved), data), f"the JSON export of {design} {entries}")
-                self.assertEqual(self.download("export-text", "varnelle-results.txt"), cli("design", *options))
+                report = cli("design", *options)
+                self.assertEqual(self.download("export-text", "varnelle-results.txt"), report)
                 # The picture: the design's own curve leads the key, and the case is on it.
                 legend = self.driver.execute_script(
                     "return [...document.querySelectorAll('#picture-panel-0 svg text')].map(t => t.textContent);")
-                title = {"2afc": "2-AFC", "mafc": "4-AFC", "triangle": "triangle", "duo-trio": "duo-trio",
-                         "tetrad": "tetrad", "abx": "ABX"}.get(design, "same–different")
+                # The design as the report names it ("Design      4-AFC"), without its model.
+                title = report.decode().splitlines()[0].split(None, 1)[1].split(",")[0]
                 self.assertTrue(any(text.startswith(title) for text in legend), f"{title} in {legend}")
                 self.assertTrue({"observed", "corrected"} & set(legend), f"the case's point in {legend}")
         self.axe("a same–different case")

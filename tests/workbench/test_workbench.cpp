@@ -1182,9 +1182,10 @@ void TestWorkbench::accessibleNamesAndKeyboard()
     QStringList first;
     for (int row = 0; row < table()->rowCount(); ++row)
         first << textOf(table(), row, 0);
-    QCOMPARE(first,
-        (QStringList{"d′", "c", "β", "ln β", "A′", "B″", "AUC from d′", "sensitivity", "specificity", "Youden's J",
-            "accuracy", "LR+", "LR−", "diagnostic odds ratio", "accuracy at base rate", "PPV", "NPV"}));
+    QStringList measures;
+    for (const analysis::MeasureEntry& measure : analysis::measureCatalogue())
+        measures << QString::fromUtf8(measure.name.data(), qsizetype(measure.name.size()));
+    QCOMPARE(first, measures);
     for (int index = 0; index < WorkbenchWindow::PictureCount; ++index)
         QVERIFY(!window->picture(static_cast<WorkbenchWindow::PictureIndex>(index))->accessibleName().isEmpty());
 

@@ -3,9 +3,11 @@
 // psychometric function read back from the picture, entries that blank only
 // what needs them, exports as varnelle-cli writes them, names for assistive
 // technology, keys, remembered choices and small screens.
+#include "analysis/designs/design_catalogue.h"
 #include "analysis/designs/design_exports.h"
 #include "analysis/designs/design_reading.h"
 #include "analysis/designs/psychometric_function.h"
+#include "analysis/designs/psychometric_series.h"
 #include "analysis/designs/same_different.h"
 #include "analysis/files/csv_reader.h"
 #include "analysis/numbers/number_format.h"
@@ -62,8 +64,15 @@ struct Typed {
     QString confidence = QStringLiteral("0.95");
 };
 
-const Design everyDesign[] = {Design::TwoAfc, Design::MultipleAfc, Design::Triangle, Design::DuoTrio, Design::Tetrad,
-    Design::Abx, Design::SameDifferent};
+// The key's name of every curve the picture draws without m-AFC's alternatives.
+QStringList curvesWithoutAlternatives()
+{
+    QStringList names;
+    for (const analysis::PsychometricCurve& curve : analysis::psychometricCurves())
+        if (!analysis::designEntry(curve.design).takesAlternatives)
+            names << QString::fromStdString(analysis::curveTitle(curve, std::nullopt));
+    return names;
+}
 
 double read(const QString& text)
 {
@@ -283,16 +292,13 @@ void TestWorkbenchDesigns::eachDesignShowsItsOwnInputs_data()
     QTest::addColumn<bool>("alternatives");
     QTest::addColumn<bool>("sameDifferent");
     QTest::addColumn<QStringList>("rows");
-    const QStringList forcedChoice{"d′", "proportion correct", "used proportion correct", "chance"};
-    QTest::newRow("2-AFC") << "2afc" << false << false << forcedChoice;
-    QTest::newRow("m-AFC") << "mafc" << true << false << forcedChoice;
-    QTest::newRow("triangle") << "triangle" << false << false << forcedChoice;
-    QTest::newRow("duo-trio") << "duo-trio" << false << false << forcedChoice;
-    QTest::newRow("tetrad") << "tetrad" << false << false << forcedChoice;
-    QTest::newRow("ABX") << "abx" << false << false << forcedChoice;
-    QTest::newRow("same–different") << "same-different" << false << true
-                                    << QStringList{
-                                           "d′", "proportion correct", "hit rate", "false alarm rate", "chance"};
+    for (const analysis::DesignEntry& design : analysis::designCatalogue()) {
+        QStringList rows;
+        for (const analysis::DesignResultRow row : analysis::designResultRows(design.design))
+            rows << QString::fromUtf8(analysis::designResultRowName(row).data());
+        QTest::newRow(design.id.data()) << QString::fromLatin1(design.id.data()) << design.takesAlternatives
+                                        << design.takesModel << rows;
+    }
 }
 
 void TestWorkbenchDesigns::eachDesignShowsItsOwnInputs()
@@ -426,8 +432,9 @@ void TestWorkbenchDesigns::curvesAreEachDesignsFunction()
     PsychometricPicture* view = picture();
     // Every design's function, sampled along the whole axis: m-AFC for the alternatives chosen only.
     double top = 0;
-    for (const Design design : everyDesign) {
-        const bool sameDifferent = design == Design::SameDifferent;
+    for (const analysis::DesignEntry& entry : analysis::designCatalogue()) {
+        const Design design = entry.design;
+        const bool sameDifferent = entry.takesModel;
         for (const auto model :
             {analysis::SameDifferentModel::IndependentObservation, analysis::SameDifferentModel::Differencing}) {
             if (!sameDifferent && model == analysis::SameDifferentModel::Differencing)
@@ -436,7 +443,7 @@ void TestWorkbenchDesigns::curvesAreEachDesignsFunction()
             const QString name = PsychometricPicture::curveName(design, modelOf);
             auto* curve = qobject_cast<QLineSeries*>(view->series(name));
             QVERIFY2(curve, qPrintable(name));
-            if (design == Design::MultipleAfc && typed.design != QLatin1String("mafc")) {
+            if (entry.takesAlternatives && typed.design != QLatin1String(entry.id.data())) {
                 QVERIFY(curve->points().isEmpty());
                 continue;
             }
@@ -533,8 +540,9 @@ void TestWorkbenchDesigns::markersAtTheEdgeAreWhole()
 
 void TestWorkbenchDesigns::keyNamesOnlyWhatIsDrawn()
 {
-    const QStringList curves{"2-AFC", "triangle", "duo-trio", "tetrad", "ABX", "same–different, independent",
-        "same–different, differencing"};
+    const QStringList curves = curvesWithoutAlternatives();
+    QVERIFY(
+        curves.contains(QStringLiteral("triangle")) && curves.contains(QStringLiteral("same–different, independent")));
     // A percent correct without trials: no interval, and no key for one.
     enter(Typed{"triangle", {"70 %", ""}});
     PsychometricPicture* view = picture();
@@ -652,8 +660,9 @@ void TestWorkbenchDesigns::aBadEntryBlanksOnlyWhatNeedsIt()
 
     // The curves need nothing typed: every one but m-AFC's is drawn.
     PsychometricPicture* view = picture();
-    for (const Design design : {Design::TwoAfc, Design::Triangle, Design::DuoTrio, Design::Tetrad, Design::Abx})
-        QVERIFY(!pointsOf(view, PsychometricPicture::curveName(design)).isEmpty());
+    for (const analysis::DesignEntry& design : analysis::designCatalogue())
+        if (!design.takesAlternatives && !design.takesModel)
+            QVERIFY(!pointsOf(view, PsychometricPicture::curveName(design.design)).isEmpty());
     QCOMPARE(pointsOf(view, QStringLiteral("observed")).isEmpty(), absent.contains(QStringLiteral("d′")));
 
     // Nothing is written from entries that are not all used as typed.
@@ -845,9 +854,10 @@ void TestWorkbenchDesigns::accessibleNamesKeysAndHelp()
     auto* page = window->findChild<QTextBrowser*>(QStringLiteral("helpText"));
     QVERIFY(page && page->isVisible());
     const QString text = page->toPlainText();
-    for (const char* line : {"2-AFC", "m-AFC", "triangle (oddity)", "duo-trio", "tetrad", "ABX", "same–different",
-             "Frijters (1979); Ennis (1993)", "Ennis, Ennis, Yip and O'Mahony (1998)",
-             "Macmillan, Kaplan and Creelman (1977)", "delta method", "Wald"})
+    for (const analysis::DesignEntry& design : analysis::designCatalogue())
+        for (const std::string_view line : {design.listName, design.function, design.source})
+            QVERIFY2(text.contains(QString::fromUtf8(line.data(), qsizetype(line.size()))), line.data());
+    for (const char* line : {"triangle (oddity)", "Frijters (1979); Ennis (1993)", "delta method", "Wald"})
         QVERIFY2(text.contains(QString::fromUtf8(line)), line);
     QVERIFY(text.contains(QStringLiteral("What the measures mean"))); // the yes–no measures stay on the page
     QVERIFY(page->verticalScrollBar()->value() > 0); // opened at the designs

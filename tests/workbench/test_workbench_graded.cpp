@@ -9,6 +9,7 @@
 #include "analysis/roc/cutoff_table.h"
 #include "analysis/roc/rating_analysis.h"
 #include "analysis/roc/rating_exports.h"
+#include "analysis/roc/roc_measures.h"
 #include "analysis/roc/score_analysis.h"
 #include "analysis/roc/score_exports.h"
 #include "analysis/roc/score_file.h"
@@ -359,7 +360,17 @@ void TestWorkbenchGraded::ratingTableEqualsTheLibrary()
     QVERIFY(measures);
     QCOMPARE(measures->horizontalHeaderItem(2)->text(),
         QStringLiteral("%1 % interval").arg(QString::number(level01 * 100, 'g', 12)));
-    QCOMPARE(measures->rowCount(), 6);
+    // The library's rows, each with its value, or the absent mark where its fit is absent.
+    const auto rows = analysis::ratingMeasureRows(want);
+    QCOMPARE(measures->rowCount(), int(rows.size()));
+    for (int row = 0; row < measures->rowCount(); ++row) {
+        const analysis::RatingMeasureRow& expected = rows[std::size_t(row)];
+        QCOMPARE(textOf(measures, row, 0), QString::fromUtf8(expected.name.data(), qsizetype(expected.name.size())));
+        if (expected.value)
+            QCOMPARE(valueOf(measures, row, 1), *expected.value);
+        else
+            QCOMPARE(textOf(measures, row, 1), QStringLiteral("—"));
+    }
     QCOMPARE(textOf(measures, 0, 0), QStringLiteral("AUC (empirical)"));
     QCOMPARE(valueOf(measures, 0, 1), want.empirical.auc); // the very double
     QCOMPARE(measures->item(0, 2)->data(Qt::UserRole).toList().value(0).toDouble(), want.empirical.ci->low);

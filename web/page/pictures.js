@@ -7,12 +7,22 @@ const VarnellePictures = (() => {
   // Colours that colour-blind readers can tell apart (Okabe and Ito 2008).
   const palette = {
     blue: '#0072B2', orange: '#E69F00', vermillion: '#D55E00', skyBlue: '#56B4E9', green: '#009E73', grey: '#999999',
+    purple: '#CC79A7', wine: '#882255',
   };
   const themes = {
     light: { text: '#1a1a1a', axis: '#4d4d4d', grid: '#dddddd', background: '#ffffff' },
     dark: { text: '#eeeeee', axis: '#c4c4c4', grid: '#3a3d44', background: '#16181d' },
   };
   const dashes = { solid: '', dash: '8 5', dot: '2 4', dashDot: '8 4 2 4' };
+  const lineWidth = 2.5;
+
+  // A line's dashes: a pattern by its name, or the lengths of its dashes and
+  // gaps in widths of the line, as the library gives a curve's ("4 2 1 2").
+  function dashArray(look) {
+    if (Object.prototype.hasOwnProperty.call(dashes, look)) return dashes[look];
+    if (!/^[0-9.]+( [0-9.]+)*$/.test(look || '')) return '';
+    return look.split(' ').map(length => Math.round(Number(length) * lineWidth * 100) / 100).join(' ');
+  }
 
   function escape(text) {
     return String(text).replace(/[&<>"']/g, c => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
@@ -58,8 +68,8 @@ const VarnellePictures = (() => {
   function swatch(layer, x, y, theme, hatchId) {
     const colour = palette[layer.colour] || theme.text;
     if (layer.kind === 'line') {
-      const dash = dashes[layer.look] || '';
-      return `<line x1="${x}" y1="${y}" x2="${x + 24}" y2="${y}" stroke="${colour}" stroke-width="2.5"` +
+      const dash = dashArray(layer.look);
+      return `<line x1="${x}" y1="${y}" x2="${x + 24}" y2="${y}" stroke="${colour}" stroke-width="${lineWidth}"` +
         (dash ? ` stroke-dasharray="${dash}"` : '') + '/>';
     }
     if (layer.kind === 'band') {
@@ -121,8 +131,8 @@ const VarnellePictures = (() => {
       if (layer.points.length === 0) continue;
       const colour = palette[layer.colour] || theme.text;
       if (layer.kind === 'line') {
-        const dash = dashes[layer.look] || '';
-        drawn.push(`<polyline fill="none" stroke="${colour}" stroke-width="2.5"` + (dash ? ` stroke-dasharray="${dash}"` : '') +
+        const dash = dashArray(layer.look);
+        drawn.push(`<polyline fill="none" stroke="${colour}" stroke-width="${lineWidth}"` + (dash ? ` stroke-dasharray="${dash}"` : '') +
           ` points="${layer.points.map(p => `${px(p)},${py(p)}`).join(' ')}"/>`);
       } else if (layer.kind === 'band') {
         const outline = layer.points.concat(layer.base.slice().reverse());

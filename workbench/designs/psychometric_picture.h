@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/designs/design.h"
+#include "analysis/designs/psychometric_series.h"
 #include "workbench/pictures/picture.h"
 
 #include <optional>
@@ -17,13 +18,13 @@ struct DesignEntryAnalysis;
 namespace varnelle::workbench {
 
 // Every design's psychometric function, the proportion correct Pc against
-// d′: 2-AFC, m-AFC for the alternatives chosen, the triangle, duo-trio,
-// tetrad and ABX, and same–different under both models (the best an
-// observer reaches with as many same as different trials). The chosen
-// design's curve is drawn thicker, with the case on it: the point d′ comes
-// from and the stretch of the curve its interval spans. For same–different
-// the point is the observed proportion correct at the d′ of the two rates,
-// its interval drawn across at that height.
+// d′, as the library's series give them: a curve for each design of the
+// catalogue (m-AFC for the alternatives chosen; a design with a model once
+// for each model), each in its own look. The chosen design's curve is drawn
+// thicker, with the case on it: the point d′ comes from and the stretch of
+// the curve its interval spans. For same–different the point is the
+// observed proportion correct at the d′ of the two rates, its interval
+// drawn across at that height.
 class PsychometricPicture : public Picture {
     Q_OBJECT
 
@@ -45,8 +46,7 @@ protected:
 
 private:
     struct Curve {
-        analysis::Design design;
-        std::optional<analysis::SameDifferentModel> model;
+        analysis::PsychometricCurve curve;
         QLineSeries* series;
         QPen pen;
     };
